@@ -1,0 +1,14 @@
+// The asset maker's parts: each writes its files into the output folder, or says why not.
+#pragma once
+#include <string>
+
+namespace assets {
+
+// The sixteen full-screen pictures (.sci) of the demo.
+bool makePictures(const std::string& outDir, std::string& error);
+// The nine sprites (.spr).
+bool makeSprites(const std::string& outDir, std::string& error);
+// The font atlas "font.sci".
+bool makeFont(const std::string& outDir, std::string& error);
+
+}  // namespace assets

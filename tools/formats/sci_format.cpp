@@ -1,0 +1,71 @@
+// .sci files for the tools: parse, serialize and write without ever leaving a half file.
+#include "sci_format.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace formats {
+
+bool parseSci(const std::vector<std::uint8_t>& bytes, SciImage& out, std::string* error) {
+    if (bytes.size() < kSciFileSize) {
+        if (error)
+            *error = "a picture file has " + std::to_string(kSciFileSize) + " bytes, this one has " +
+                     std::to_string(bytes.size());
+        return false;
+    }
+    std::memcpy(out.header.data(), bytes.data(), kSciHeaderSize);
+    std::memcpy(out.palette.data(), bytes.data() + kSciHeaderSize, kSciPaletteSize);
+    out.pixels.assign(bytes.begin() + kSciHeaderSize + kSciPaletteSize, bytes.begin() + kSciFileSize);
+    out.trailing.assign(bytes.begin() + kSciFileSize, bytes.end());
+    return true;
+}
+
+std::vector<std::uint8_t> serializeSci(const SciImage& image) {
+    std::vector<std::uint8_t> out;
+    out.reserve(kSciFileSize + image.trailing.size());
+    out.insert(out.end(), image.header.begin(), image.header.end());
+    out.insert(out.end(), image.palette.begin(), image.palette.end());
+    out.insert(out.end(), image.pixels.begin(), image.pixels.end());
+    out.resize(kSciFileSize, 0);  // a short pixel vector is padded, never overrun
+    out.insert(out.end(), image.trailing.begin(), image.trailing.end());
+    return out;
+}
+
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    out.clear();
+    std::uint8_t chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok && error) *error = "cannot read " + path;
+    return ok;
+}
+
+bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         std::string* error) {
+    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        if (error) *error = "cannot create " + tmp + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+        std::remove(tmp.c_str());
+    }
+    return ok;
+}
+
+}  // namespace formats

@@ -1,0 +1,33 @@
+// Reading and writing .sci picture files byte for byte, for the tools (not the demo's own reader).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace formats {
+
+constexpr std::size_t kSciHeaderSize = 10;
+constexpr std::size_t kSciPaletteSize = 768;
+constexpr std::size_t kSciPixelCount = 64000;
+constexpr std::size_t kSciFileSize = kSciHeaderSize + kSciPaletteSize + kSciPixelCount;  // 64778
+
+// One picture as the file holds it. Palette components are DAC values 0..63.
+struct SciImage {
+    std::array<std::uint8_t, kSciHeaderSize> header{};
+    std::array<std::uint8_t, kSciPaletteSize> palette{};
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kSciPixelCount, 0);  // 320x200, row-major
+    std::vector<std::uint8_t> trailing;  // bytes after the pixel block, kept so a round trip is exact
+};
+
+// Parses a whole file image. A file shorter than 64778 bytes is refused with a message in *error.
+bool parseSci(const std::vector<std::uint8_t>& bytes, SciImage& out, std::string* error);
+std::vector<std::uint8_t> serializeSci(const SciImage& image);
+
+// Whole-file helpers. writeFileAtomically writes to a temporary file beside the target and
+// renames it into place, so a failed write never leaves a half file behind.
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error);
+bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         std::string* error);
+
+}  // namespace formats
