@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, only those missing; with sudo when not root.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake make pkg-config git
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the window backend and the module player
+  libsdl2-dev libopenmpt-dev
+  # the asset maker and the converters
+  libcairo2-dev libimagequant-dev libpng-dev fonts-dejavu-core
+  # the text screen's CP437 glyphs come from this console font package
+  kbd
+  # the end-to-end window test
+  xvfb xauth xdotool x11-utils imagemagick
+  # the recorder's video output
+  ffmpeg
+  # fuzzing and sanitizers
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

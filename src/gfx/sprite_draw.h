@@ -1,0 +1,14 @@
+// Drawing sprites into a frame buffer over a saved background, clipped to the picture.
+#pragma once
+#include <cstdint>
+
+#include "display/display.h"
+#include "sprite.h"
+
+// Saves the background under the sprite's rectangle at (x, y) into sprite->saved, draws its
+// non-transparent pixels, and records (x, y) in lastX, lastY. Only positions inside the
+// 320x200 picture are read or written; x and y may be anywhere.
+void drawSpriteTo(Sprite* sprite, std::int16_t x, std::int16_t y, FrameBuffer* buffer);
+
+// Writes the saved background back at (lastX, lastY), inside the picture only.
+void restoreSpriteTo(const Sprite* sprite, FrameBuffer* buffer);

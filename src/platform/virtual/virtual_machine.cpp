@@ -1,0 +1,184 @@
+// The virtual machine: its clock, scripted keys, retrace frames, trace, and the platform
+// services that depend on time, keys and the console.
+#include "virtual_machine.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+
+#include "../common/console_format.h"
+#include "../common/cp437.h"
+#include "../common/key_buffer.h"
+#include "../common/program_end.h"
+#include "../services.h"
+#include "../trace.h"
+#include "../vga.h"
+
+namespace {
+
+constexpr std::int64_t kPollCostNs = 1000;
+// The calendar of a virtual run starts at a fixed moment (1997-03-01), so runs repeat exactly.
+constexpr std::uint32_t kCalendarStart = 857174400;
+
+VirtualConfig config;
+std::int64_t nowNs = 0;
+std::uint64_t nextFrame = 1;      // retrace number of the next frame to hand out
+std::size_t nextKey = 0;          // index of the next scripted key to deliver
+std::vector<std::string> trace;
+bool haveRetraceRead = false;
+std::int64_t lastRetraceReadNs = 0;
+
+void deliverKeysUpTo(std::int64_t ns) {
+    while (nextKey < config.keys.size() && config.keys[nextKey].atNs <= ns) {
+        const VirtualKey& k = config.keys[nextKey++];
+        bool taken = keyBufferPush(k.character, k.scanCode);
+        traceEvent("keypress %u %u%s", unsigned(k.character), unsigned(k.scanCode), taken ? "" : " dropped");
+    }
+}
+
+void handOutFrame(std::uint64_t index) {
+    if (!config.onFrame) return;
+    VirtualFrame frame{nowNs, index, vga.mode, vga.memory, vga.dac, &vga.text};
+    config.onFrame(config.frameContext, frame);
+}
+
+}  // namespace
+
+std::int64_t virtualNowNs() { return nowNs; }
+
+void virtualAdvanceTo(std::int64_t ns) {
+    while (ns > nowNs) {
+        std::int64_t frameAt = std::int64_t(nextFrame) * kRefreshPeriodNs;
+        std::int64_t keyAt = nextKey < config.keys.size() ? config.keys[nextKey].atNs : ns;
+        std::int64_t step = std::min({ns, frameAt, std::max(keyAt, nowNs)});
+        nowNs = step;
+        if (nowNs > config.timeLimitNs) {
+            std::fprintf(stderr, "virtual machine: the run passed its time limit of %lld s; ending it\n",
+                         static_cast<long long>(config.timeLimitNs / 1000000000));
+            throw ProgramEnd{3};
+        }
+        deliverKeysUpTo(nowNs);
+        if (nowNs == frameAt) handOutFrame(nextFrame++);
+    }
+}
+
+void virtualPoll() { virtualAdvanceTo(nowNs + kPollCostNs); }
+
+const std::vector<std::string>& virtualTrace() { return trace; }
+
+int virtualRun(int (*entry)(), const VirtualConfig& c) {
+    config = c;
+    nowNs = 0;
+    nextFrame = 1;
+    nextKey = 0;
+    trace.clear();
+    haveRetraceRead = false;
+    vgaReset();
+    keyBufferReset();
+    deliverKeysUpTo(0);
+    int status;
+    try {
+        status = entry();
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+    }
+    std::fflush(stdout);
+    traceEvent("exit %d", status);
+    return status;
+}
+
+int platformStart(int, char**, int (*entry)()) { return virtualRun(entry, VirtualConfig{}); }
+
+// --- trace ---
+
+bool traceEnabled() { return config.recordTrace; }
+
+void traceEvent(const char* format, ...) {
+    if (!config.recordTrace) return;
+    char text[2048];
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    char line[2100];
+    std::snprintf(line, sizeof line, "%lld.%03lld %s", static_cast<long long>(nowNs / 1000000),
+                  static_cast<long long>(nowNs / 1000 % 1000), text);
+    trace.emplace_back(line);
+}
+
+// --- services that depend on time, keys and the console ---
+
+bool keyWaiting() {
+    virtualPoll();
+    return keyBufferWaiting();
+}
+
+std::uint8_t keyRead() {
+    if (!keyBufferWaiting()) {
+        if (nextKey < config.keys.size()) {
+            virtualAdvanceTo(config.keys[nextKey].atNs);
+        } else {
+            std::fprintf(stderr, "virtual machine: the program waits for a key and no scripted key is left\n");
+            throw ProgramEnd{2};
+        }
+    }
+    std::uint8_t code = keyBufferTake();
+    traceEvent("keyread %u", unsigned(code));
+    return code;
+}
+
+void delayMs(std::uint16_t milliseconds) {
+    traceEvent("delay %u", unsigned(milliseconds));
+    virtualAdvanceTo(nowNs + std::int64_t(milliseconds) * 1000000);
+}
+
+std::uint32_t calendarTime() { return kCalendarStart + std::uint32_t(nowNs / 1000000000); }
+
+void endProgram(int status) {
+    std::fflush(stdout);
+    throw ProgramEnd{status};
+}
+
+void consoleEmit(const std::string& cp437) {
+    vgaConsoleText(cp437);
+    if (config.echoConsole) {
+        std::string utf8 = cp437ToUtf8(cp437);
+        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    }
+    if (traceEnabled()) {
+        // The text as one line: CP437 shown as UTF-8, line breaks as \n, quotes escaped.
+        std::string shown;
+        for (unsigned char b : cp437) {
+            if (b == '\n') shown += "\\n";
+            else if (b == '\r') shown += "\\r";
+            else if (b == '\\' || b == '"') { shown += '\\'; shown += char(b); }
+            else appendUtf8(shown, cp437ToUnicode(b));
+        }
+        traceEvent("console \"%s\"", shown.c_str());
+    }
+}
+
+// --- the VGA adapter ---
+
+void vgaSetMode(std::uint8_t mode) { vgaModelSetMode(mode); }
+
+void vgaSetDacBlock(std::uint8_t first, std::uint16_t count, const std::uint8_t* rgb) {
+    vgaModelSetDacBlock(first, count, rgb);
+}
+
+void vgaOut(std::uint16_t port, std::uint8_t value) { vgaModelOut(port, value); }
+
+std::uint8_t vgaIn(std::uint16_t port) {
+    if (port == 0x3C9) return vgaModelInDac();
+    if (port != 0x3DA) return 0xFF;
+    virtualPoll();
+    // Polling a bit that cannot change before its next edge only burns virtual time: go to the edge.
+    if (haveRetraceRead && nextRetraceChange(lastRetraceReadNs) > nowNs)
+        virtualAdvanceTo(nextRetraceChange(lastRetraceReadNs));
+    haveRetraceRead = true;
+    lastRetraceReadNs = nowNs;
+    return retraceActiveAt(nowNs) ? 0x08 : 0x00;
+}
+
+std::uint8_t* vgaMemory() { return vga.memory; }
