@@ -1,0 +1,9 @@
+// snorkelvisan-convert: pictures and sprites to PNG and back (usage in convertUsage).
+#include "convert_command.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return convert::runConvert(args, stdout, stderr);
+}

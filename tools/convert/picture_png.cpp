@@ -1,0 +1,112 @@
+// A .sci picture as a 320x200 paletted PNG and back.
+#include "picture_png.h"
+
+#include "dac_colour.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace convert {
+
+namespace {
+
+constexpr std::uint32_t kWidth = 320;
+constexpr std::uint32_t kHeight = 200;
+constexpr std::uint8_t kChunkFormat = 1;
+constexpr std::size_t kChunkFixedSize = 1 + formats::kSciHeaderSize + formats::kSciPaletteSize;
+
+const PngChunk* findChunk(const PngImage& png, const std::string& name) {
+    for (const PngChunk& chunk : png.chunks)
+        if (chunk.name == name) return &chunk;
+    return nullptr;
+}
+
+bool pictureFromColours(const PngImage& png, formats::SciImage& out, std::string* error) {
+    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
+    std::size_t count = std::size_t(png.width) * png.height;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = png.pixels.data() + 4 * i;
+        if (p[3] != 255) {
+            if (error)
+                *error = "pixel (" + std::to_string(i % png.width) + ", " + std::to_string(i / png.width) +
+                         ") is not opaque; a picture has no transparency";
+            return false;
+        }
+        std::uint32_t rgb = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+        auto found = indexOf.find(rgb);
+        if (found == indexOf.end()) {
+            if (indexOf.size() == 256) {
+                if (error)
+                    *error = "the image has more than 256 colours; reduce it to 256 (an indexed PNG) first";
+                return false;
+            }
+            std::uint8_t index = std::uint8_t(indexOf.size());
+            found = indexOf.emplace(rgb, index).first;
+            out.palette[3 * index] = dacTo6(p[0]);
+            out.palette[3 * index + 1] = dacTo6(p[1]);
+            out.palette[3 * index + 2] = dacTo6(p[2]);
+        }
+        out.pixels[i] = found->second;
+    }
+    return true;
+}
+
+}  // namespace
+
+PngImage sciToPng(const formats::SciImage& picture) {
+    PngImage png;
+    png.width = kWidth;
+    png.height = kHeight;
+    png.paletted = true;
+    png.pixels = picture.pixels;
+    png.pixels.resize(formats::kSciPixelCount, 0);
+    png.palette.resize(256);
+    for (std::size_t i = 0; i < 256; ++i)
+        for (std::size_t c = 0; c < 3; ++c) png.palette[i][c] = dacTo8(picture.palette[3 * i + c]);
+    PngChunk chunk;
+    chunk.name = kSciChunkName;
+    chunk.data.push_back(kChunkFormat);
+    chunk.data.insert(chunk.data.end(), picture.header.begin(), picture.header.end());
+    chunk.data.insert(chunk.data.end(), picture.palette.begin(), picture.palette.end());
+    chunk.data.insert(chunk.data.end(), picture.trailing.begin(), picture.trailing.end());
+    png.chunks.push_back(std::move(chunk));
+    return png;
+}
+
+bool pngToSci(const PngImage& png, formats::SciImage& out, std::vector<std::string>& notes,
+              std::string* error) {
+    if (png.width != kWidth || png.height != kHeight) {
+        if (error)
+            *error = "a picture is 320 x 200 pixels, this image is " + std::to_string(png.width) + " x " +
+                     std::to_string(png.height);
+        return false;
+    }
+    const PngChunk* chunk = findChunk(png, kSciChunkName);
+    if (chunk && (chunk->data.size() < kChunkFixedSize || chunk->data[0] != kChunkFormat)) {
+        if (error)
+            *error = "the image's " + kSciChunkName + " chunk is damaged or of a newer format; "
+                     "save the image without it to convert only what it shows";
+        return false;
+    }
+    out = formats::SciImage{};
+    if (chunk) {
+        std::copy_n(chunk->data.begin() + 1, formats::kSciHeaderSize, out.header.begin());
+        out.trailing.assign(chunk->data.begin() + kChunkFixedSize, chunk->data.end());
+    }
+    if (!png.paletted) {
+        if (chunk) notes.push_back("the image is no longer paletted; its palette is built from its colours");
+        return pictureFromColours(png, out, error);
+    }
+    std::copy(png.pixels.begin(), png.pixels.end(), out.pixels.begin());
+    const std::uint8_t* stored = chunk ? chunk->data.data() + 1 + formats::kSciHeaderSize : nullptr;
+    for (std::size_t i = 0; i < png.palette.size(); ++i)
+        for (std::size_t c = 0; c < 3; ++c) {
+            std::uint8_t shown = png.palette[i][c];
+            std::uint8_t value = dacTo6(shown);
+            if (stored && dacTo8(stored[3 * i + c]) == shown) value = stored[3 * i + c];
+            out.palette[3 * i + c] = value;
+        }
+    return true;
+}
+
+}  // namespace convert
