@@ -1,0 +1,157 @@
+// The camp, bear and swarm scenes on scripted song positions.
+#include <gtest/gtest.h>
+
+#include "demo/demo.h"
+#include "fake_engine.h"
+#include "platform/engine.h"
+#include "fixture_data.h"
+#include "gfx/sprite.h"
+#include "support/isolated_run.h"
+#include "trace_view.h"
+
+namespace {
+
+const char* const kSpriteFiles[9] = {"indi1.spr", "indi2.spr", "d_indi1.spr", "cp1.spr", "cp2.spr",
+                                     "cp3.spr",   "d_indi2.spr", "d_indi3.spr", "d_indi4.spr"};
+const std::uint8_t kBases[9] = {5, 15, 100, 120, 130, 140, 140, 150, 160};
+
+void loadSprites() {
+    for (int i = 0; i < 9; ++i) loadSprite(&sprites[i], kSpriteFiles[i], kBases[i], 0);
+}
+
+int camp() {
+    loadSprites();
+    enginePlay();
+    campScene();
+    return 0;
+}
+
+int bearAndSwarm() {
+    loadSprites();
+    enginePlay();
+    bearScene();
+    swarmScene();
+    return 0;
+}
+
+RunResult runWith(int (*entry)(), std::vector<FakePosition> positions, std::vector<VirtualKey> keys = {}) {
+    fakeEngine = FakeEngineScript{};
+    fakeEngine.positions = std::move(positions);
+    VirtualConfig c;
+    c.keys = std::move(keys);
+    c.timeLimitNs = 120LL * 1000000000;
+    return runIsolated(entry, c, makeFixtureDir());
+}
+
+std::int64_t ms(double v) { return std::int64_t(v * 1e6); }
+
+}  // namespace
+
+TEST(CampScene, FirstPhaseAlwaysRunsItsTwentyFourStepsAndThenEndsAtPositionSix) {
+    struct Case {
+        const char* what;
+        std::vector<FakePosition> positions;
+        int steps;
+    };
+    const Case cases[] = {
+        {"position already 6", {{0, 6}}, 24},
+        {"position 6 after 10 s", {{0, 0}, {10000, 6}}, -1},
+    };
+    for (const Case& c : cases) {
+        RunResult r = runWith(camp, c.positions);
+        ASSERT_EQ(r.status, 0) << c.what << r.stderrText;
+        std::vector<Event> e = eventsOf(r.trace);
+        int steps = countEvents(e, "delay 200");
+        if (c.steps > 0) {
+            EXPECT_EQ(steps, c.steps) << c.what;
+        } else {
+            EXPECT_GT(steps, 24) << c.what;
+            int last = findEvent(e, "exit");
+            EXPECT_GE(e[last].ms, 10000.0);
+            EXPECT_LT(e[last].ms, 10000.0 + 215.0);
+        }
+        // Set-up order: background at once, then its palette, then the figure's two palettes.
+        int bg = findEvent(e, "open indiabak.sci");
+        EXPECT_EQ(e[bg + 1].what.substr(0, 9), "show main");
+        EXPECT_EQ(e[bg + 2].what.substr(0, 7), "palette");
+        EXPECT_EQ(e[bg + 3].what.substr(0, 8), "entry 5 ");
+        EXPECT_EQ(e[bg + 6].what.substr(0, 9), "entry 15 ");
+        // Each step: delay, retrace, copy.
+        int step = findEvent(e, "delay 200");
+        EXPECT_EQ(e[step + 1].what, "retrace");
+        EXPECT_EQ(e[step + 2].what.substr(0, 9), "show main");
+    }
+}
+
+TEST(CampScene, WithoutMusicItDancesUntilAKey) {
+    RunResult r = runWith(camp, {{0, 0}}, {{ms(20000), 'k', 0x25}});
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::vector<Event> e = eventsOf(r.trace);
+    EXPECT_GT(countEvents(e, "delay 200"), 90);
+    int key = findEvent(e, "keypress");
+    EXPECT_EQ(countEvents(e, "delay 200", key), 0);
+}
+
+TEST(CampScene, TheFigureAlternatesFramesOnTheScreen) {
+    // After a key at 1 s (four steps and a bit), the screen shows a frame of the figure at
+    // x = 100, y = 150 over the background.
+    RunResult r = runWith(camp, {{0, 0}}, {{ms(1000), 'k', 0x25}});
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::vector<unsigned char> background = fixturePixels("indiabak.sci");
+    // Fixture sprites are 6x5 with transparent corners; pixel (1, 0) of the sprite is opaque.
+    std::uint8_t shown = r.screen[150 * 320 + 101];
+    EXPECT_NE(shown, background[150 * 320 + 101]);
+    EXPECT_TRUE(shown == 5 + 1 || shown == 5 + 2 || shown == 15 + 1 || shown == 15 + 2) << int(shown);
+    EXPECT_EQ(r.screen[150 * 320 + 100], background[150 * 320 + 100]);  // transparent corner
+    std::vector<Event> e = eventsOf(r.trace);
+    std::vector<std::string> hashes;
+    for (const Event& ev : e)
+        if (ev.what.rfind("show main", 0) == 0) hashes.push_back(ev.what);
+    ASSERT_GE(hashes.size(), 4u);
+    EXPECT_NE(hashes[1], hashes[2]);  // the two frames differ
+    EXPECT_EQ(hashes[1], hashes[3]);  // and take turns
+}
+
+TEST(BearAndSwarm, BearShowsTwoSecondsAndTheSwarmGrowsUntilTheSongWraps) {
+    RunResult r = runWith(bearAndSwarm, {{0, 7}, {5000, 0}});
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::vector<Event> e = eventsOf(r.trace);
+    int delay = findEvent(e, "delay 2000");
+    ASSERT_GE(delay, 0);
+    int swarm = findEvent(e, "show main", delay);
+    EXPECT_EQ(e[swarm + 1].what, "entry 0 0 0 0");
+    // Nine sprite palettes in index order: bases 5, 15, 100, 120, 130, 140, 140, 150, 160.
+    EXPECT_EQ(e[swarm + 2].what.substr(0, 8), "entry 5 ");
+    int steps = countEvents(e, "delay 100");
+    EXPECT_GT(steps, 20);
+    // The first step shows the black canvas again; every later one shows four more sprites.
+    int firstStep = findEvent(e, "show main", swarm + 1);
+    EXPECT_EQ(e[firstStep].what, e[swarm].what);
+    std::string previous = e[firstStep].what;
+    for (int i = firstStep + 1; i < int(e.size()); ++i) {
+        if (e[i].what.rfind("show main", 0) != 0) continue;
+        EXPECT_NE(e[i].what, previous);
+        previous = e[i].what;
+    }
+    EXPECT_LT(e.back().ms, 5000.0 + 120.0);
+}
+
+TEST(BearAndSwarm, SwarmWithThePositionAlreadyAtOneOnlyClearsToBlack) {
+    RunResult r = runWith(bearAndSwarm, {{0, 1}});
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::vector<Event> e = eventsOf(r.trace);
+    EXPECT_EQ(countEvents(e, "delay 100"), 0);
+    EXPECT_GE(findEvent(e, "entry 0 0 0 0"), 0);
+    for (unsigned char p : r.screen) ASSERT_EQ(p, 0);
+    EXPECT_EQ(r.dac[0] | r.dac[1] | r.dac[2], 0);
+}
+
+TEST(BearAndSwarm, KeyDuringASwarmStepIsSeenAfterTheCopyBeforeAnyDrawing) {
+    RunResult r = runWith(bearAndSwarm, {{0, 7}}, {{ms(2550), 'k', 0x25}});
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::vector<Event> e = eventsOf(r.trace);
+    int key = findEvent(e, "keypress");
+    // The step in progress copies its canvas, sees the key and returns: no further delay.
+    EXPECT_EQ(countEvents(e, "delay 100", key), 0);
+    EXPECT_GE(findEvent(e, "show main", key), 0);
+}
