@@ -1,0 +1,47 @@
+// Every picture and sprite of the built data set converts to PNG and back byte for byte.
+#include "convert/convert_fixtures.h"
+
+#include "convert_command.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using convert_test::ScratchDir;
+using convert_test::readBytes;
+
+std::vector<std::filesystem::path> dataFiles(const std::string& extension) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(SNV_TEST_DATA_DIR, ignored))
+        if (entry.is_regular_file() && entry.path().extension() == extension) out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(DataSet, EveryPictureAndSpriteRoundTripsThroughPng) {
+    auto pictures = dataFiles(".sci");
+    auto sprites = dataFiles(".spr");
+    if (pictures.empty() && sprites.empty()) GTEST_SKIP() << "no .sci or .spr files in " SNV_TEST_DATA_DIR " yet";
+    ScratchDir dir;
+    std::vector<std::string> notes;
+    std::string error;
+    for (const auto& path : pictures) {
+        SCOPED_TRACE(path.string());
+        ASSERT_TRUE(convert::convertSciToPng(path, dir.file("p.png"), notes, &error)) << error;
+        ASSERT_TRUE(convert::convertPngToSci(dir.file("p.png"), dir.file("back.sci"), notes, &error)) << error;
+        EXPECT_EQ(readBytes(dir.file("back.sci")), readBytes(path));
+    }
+    // The round trip must hold at any base; these are the ends and one in between.
+    for (const auto& path : sprites)
+        for (std::uint8_t base : {0, 128, 255}) {
+            SCOPED_TRACE(path.string() + " at base " + std::to_string(base));
+            ASSERT_TRUE(convert::convertSprToPng(path, dir.file("s.png"), base, notes, &error)) << error;
+            ASSERT_TRUE(convert::convertPngToSpr(dir.file("s.png"), dir.file("back.spr"), base, notes, &error))
+                << error;
+            EXPECT_EQ(readBytes(dir.file("back.spr")), readBytes(path));
+        }
+    EXPECT_TRUE(notes.empty());
+}
+
+}  // namespace
