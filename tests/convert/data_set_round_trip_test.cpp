@@ -28,18 +28,24 @@ TEST(DataSet, EveryPictureAndSpriteRoundTripsThroughPng) {
     std::string error;
     for (const auto& path : pictures) {
         SCOPED_TRACE(path.string());
-        ASSERT_TRUE(convert::convertSciToPng(path, dir.file("p.png"), notes, &error)) << error;
-        ASSERT_TRUE(convert::convertPngToSci(dir.file("p.png"), dir.file("back.sci"), notes, &error)) << error;
-        EXPECT_EQ(readBytes(dir.file("back.sci")), readBytes(path));
+        bool converted = convert::convertSciToPng(path, dir.file("p.png"), notes, &error) &&
+                         convert::convertPngToSci(dir.file("p.png"), dir.file("back.sci"), notes, &error);
+        EXPECT_TRUE(converted) << error;
+        if (converted) {
+            EXPECT_EQ(readBytes(dir.file("back.sci")), readBytes(path));
+        }
     }
     // The round trip must hold at any base; these are the ends and one in between.
     for (const auto& path : sprites)
         for (std::uint8_t base : {0, 128, 255}) {
             SCOPED_TRACE(path.string() + " at base " + std::to_string(base));
-            ASSERT_TRUE(convert::convertSprToPng(path, dir.file("s.png"), base, notes, &error)) << error;
-            ASSERT_TRUE(convert::convertPngToSpr(dir.file("s.png"), dir.file("back.spr"), base, notes, &error))
-                << error;
-            EXPECT_EQ(readBytes(dir.file("back.spr")), readBytes(path));
+            bool converted =
+                convert::convertSprToPng(path, dir.file("s.png"), base, notes, &error) &&
+                convert::convertPngToSpr(dir.file("s.png"), dir.file("back.spr"), base, notes, &error);
+            EXPECT_TRUE(converted) << error;
+            if (converted) {
+                EXPECT_EQ(readBytes(dir.file("back.spr")), readBytes(path));
+            }
         }
     EXPECT_TRUE(notes.empty());
 }

@@ -44,8 +44,9 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
     bool ok = !std::ferror(f);
+    int readErrno = errno;
     std::fclose(f);
-    if (!ok && error) *error = "cannot read " + path;
+    if (!ok && error) *error = "cannot read " + path + ": " + std::strerror(readErrno);
     return ok;
 }
 
@@ -54,7 +55,7 @@ bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t
     std::string tmp = path + ".tmp-" + std::to_string(::getpid());
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
-        if (error) *error = "cannot create " + tmp + ": " + std::strerror(errno);
+        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
