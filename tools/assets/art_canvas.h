@@ -1,0 +1,74 @@
+// Full-colour drawing surfaces for the data set, in square logical units, with colour helpers.
+#pragma once
+#include <cairo.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace assets {
+
+// On a 4:3 screen a 320x200 pixel is 1.2 times as tall as it is wide. Every canvas draws in
+// square logical units, so a circle drawn with cairo_arc comes out round on the screen.
+constexpr double kPixelAspect = 1.2;
+
+// An ARGB32 Cairo surface of width x height pixels, cleared to transparent, whose user space is
+// width x (height * kPixelAspect) square units. Owns the surface and the context; not copyable.
+// One thread at a time.
+struct Canvas {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    int width = 0;   // pixels, 1..320
+    int height = 0;  // pixels, 1..200
+    double unitsHigh = 0;  // logical height: height * kPixelAspect
+
+    Canvas(int widthPixels, int heightPixels);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+};
+
+// A colour with components 0..1.
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+// 0xRRGGBB to Rgb.
+constexpr Rgb hex(std::uint32_t v) {
+    return Rgb{((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
+}
+// Linear mix: t = 0 gives a, t = 1 gives b.
+Rgb mix(Rgb a, Rgb b, double t);
+// Multiplies each component by k (k < 1 darkens, > 1 lightens, clamped to 1).
+Rgb scaled(Rgb c, double k);
+
+void setColour(cairo_t* cr, Rgb c, double alpha = 1.0);
+
+// One colour stop of a gradient: offset 0..1 along it, its colour and opacity.
+struct Stop {
+    double at;
+    Rgb colour;
+    double alpha = 1.0;
+};
+
+// Gradient patterns; the caller owns the result (cairo_pattern_destroy).
+cairo_pattern_t* linearGradient(double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
+cairo_pattern_t* radialGradient(double cx, double cy, double r, std::initializer_list<Stop> stops);
+
+// Fills the current path with the pattern and destroys the pattern; the path is consumed.
+void fillWith(cairo_t* cr, cairo_pattern_t* pattern);
+// Fills the whole canvas from top (colour stops at 0) to bottom (at 1).
+void fillVertical(Canvas& canvas, std::initializer_list<Stop> stops);
+// A soft round glow: colour at full alpha in the middle fading to nothing at radius r.
+void glow(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha);
+// Adds an ellipse with radii rx, ry at (cx, cy) to the path as a closed sub-path.
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
+
+// A small deterministic random source (xorshift32), so that every run draws the same picture.
+struct Rng {
+    std::uint32_t state = 2463534242u;
+};
+std::uint32_t nextRandom(Rng& rng);
+// A number in [lo, hi).
+double uniform(Rng& rng, double lo, double hi);
+
+}  // namespace assets

@@ -1,0 +1,181 @@
+// Stars, bubbles, fish, balloons, clouds, rays, sparkles and hearts drawn with Cairo.
+#include "art_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace assets {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+void starPath(cairo_t* cr, double cx, double cy, double r, double angle) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 10; ++i) {
+        double a = angle - kPi / 2 + i * kPi / 5;
+        double rr = (i % 2 == 0) ? r : r * 0.45;
+        double x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
+void drawStar(cairo_t* cr, double cx, double cy, double r, double angle, Rgb fill, Rgb outline, double line) {
+    starPath(cr, cx, cy, r, angle);
+    cairo_pattern_t* p = radialGradient(cx - r * 0.2, cy - r * 0.3, r * 1.2, {{0, scaled(fill, 1.3)}, {1, fill}});
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    if (line > 0) {
+        cairo_fill_preserve(cr);
+        setColour(cr, outline);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
+}
+
+void drawBubble(cairo_t* cr, double cx, double cy, double r, double alpha) {
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    fillWith(cr, radialGradient(cx, cy, r,
+                                {{0, hex(0xffffff), 0.02 * alpha}, {0.75, hex(0xbff4ff), 0.18 * alpha},
+                                 {1, hex(0xe8fdff), 0.7 * alpha}}));
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    setColour(cr, hex(0xe8fdff), 0.55 * alpha);
+    cairo_set_line_width(cr, std::max(0.6, r * 0.12));
+    cairo_stroke(cr);
+    cairo_arc(cr, cx - r * 0.35, cy - r * 0.4, r * 0.22, 0, 2 * kPi);
+    setColour(cr, hex(0xffffff), 0.9 * alpha);
+    cairo_fill(cr);
+}
+
+void drawFish(cairo_t* cr, double cx, double cy, double len, Rgb body, Rgb fin, int facing) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, facing * len / 100.0, len / 100.0);
+    Rgb dark = scaled(body, 0.45);
+    // Tail.
+    cairo_move_to(cr, -38, 0);
+    cairo_curve_to(cr, -55, -8, -68, -28, -72, -30);
+    cairo_curve_to(cr, -66, -10, -66, 10, -72, 30);
+    cairo_curve_to(cr, -68, 28, -55, 8, -38, 0);
+    setColour(cr, fin);
+    cairo_fill_preserve(cr);
+    setColour(cr, dark);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    // Top fin.
+    cairo_move_to(cr, -20, -26);
+    cairo_curve_to(cr, -12, -48, 12, -46, 18, -28);
+    setColour(cr, fin);
+    cairo_fill_preserve(cr);
+    setColour(cr, dark);
+    cairo_stroke(cr);
+    // Body.
+    ellipsePath(cr, 0, 0, 45, 32);
+    fillWith(cr, radialGradient(8, -12, 55, {{0, scaled(body, 1.35)}, {0.6, body}, {1, scaled(body, 0.7)}}));
+    ellipsePath(cr, 0, 0, 45, 32);
+    setColour(cr, dark);
+    cairo_stroke(cr);
+    // Stripe.
+    cairo_move_to(cr, -8, -30);
+    cairo_curve_to(cr, -16, -10, -16, 10, -8, 30);
+    setColour(cr, fin, 0.8);
+    cairo_set_line_width(cr, 7);
+    cairo_stroke(cr);
+    // Eye and smile.
+    cairo_arc(cr, 22, -8, 9, 0, 2 * kPi);
+    setColour(cr, hex(0xffffff));
+    cairo_fill(cr);
+    cairo_arc(cr, 24, -8, 5, 0, 2 * kPi);
+    setColour(cr, hex(0x101020));
+    cairo_fill(cr);
+    cairo_arc(cr, 22.5, -10, 1.8, 0, 2 * kPi);
+    setColour(cr, hex(0xffffff));
+    cairo_fill(cr);
+    cairo_arc(cr, 28, 6, 8, 0.2 * kPi, 0.75 * kPi);
+    setColour(cr, dark);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void drawBalloon(cairo_t* cr, double cx, double cy, double r, Rgb colour, double stringLen) {
+    double knotY = cy + r * 1.15;
+    cairo_move_to(cr, cx, knotY);
+    cairo_curve_to(cr, cx - r * 0.4, knotY + stringLen * 0.35, cx + r * 0.4, knotY + stringLen * 0.65, cx,
+                   knotY + stringLen);
+    setColour(cr, hex(0xf4f0e8), 0.9);
+    cairo_set_line_width(cr, std::max(0.8, r * 0.06));
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx, knotY - r * 0.1);
+    cairo_line_to(cr, cx - r * 0.16, knotY + r * 0.12);
+    cairo_line_to(cr, cx + r * 0.16, knotY + r * 0.12);
+    cairo_close_path(cr);
+    setColour(cr, scaled(colour, 0.7));
+    cairo_fill(cr);
+    ellipsePath(cr, cx, cy, r, r * 1.15);
+    fillWith(cr, radialGradient(cx - r * 0.35, cy - r * 0.45, r * 1.6,
+                                {{0, scaled(colour, 1.6)}, {0.35, colour}, {1, scaled(colour, 0.55)}}));
+    ellipsePath(cr, cx - r * 0.4, cy - r * 0.45, r * 0.16, r * 0.28);
+    setColour(cr, hex(0xffffff), 0.75);
+    cairo_fill(cr);
+}
+
+void drawCloud(cairo_t* cr, double cx, double cy, double w, Rgb colour, double alpha) {
+    const double bumps[][3] = {{-0.32, 0.05, 0.2}, {-0.12, -0.12, 0.27}, {0.14, -0.08, 0.24}, {0.34, 0.06, 0.17},
+                               {0.0, 0.08, 0.22}};
+    cairo_new_path(cr);
+    for (const auto& b : bumps) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + b[0] * w, cy + b[1] * w, b[2] * w, 0, 2 * kPi);
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    fillWith(cr, linearGradient(0, cy - 0.4 * w, 0, cy + 0.3 * w,
+                                {{0, scaled(colour, 1.1), alpha}, {1, scaled(colour, 0.82), alpha}}));
+}
+
+void drawRays(cairo_t* cr, double cx, double cy, double r, int count, double turn, Rgb colour, double alpha) {
+    for (int i = 0; i < count; i += 2) {
+        double a0 = turn + 2 * kPi * i / count, a1 = turn + 2 * kPi * (i + 1) / count;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, a0, a1);
+        cairo_close_path(cr);
+    }
+    fillWith(cr, radialGradient(cx, cy, r, {{0, colour, alpha}, {1, colour, 0}}));
+}
+
+void drawSparkle(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha) {
+    cairo_move_to(cr, cx, cy - r);
+    cairo_curve_to(cr, cx + r * 0.12, cy - r * 0.12, cx + r * 0.12, cy - r * 0.12, cx + r, cy);
+    cairo_curve_to(cr, cx + r * 0.12, cy + r * 0.12, cx + r * 0.12, cy + r * 0.12, cx, cy + r);
+    cairo_curve_to(cr, cx - r * 0.12, cy + r * 0.12, cx - r * 0.12, cy + r * 0.12, cx - r, cy);
+    cairo_curve_to(cr, cx - r * 0.12, cy - r * 0.12, cx - r * 0.12, cy - r * 0.12, cx, cy - r);
+    setColour(cr, colour, alpha);
+    cairo_fill(cr);
+}
+
+void drawHeart(cairo_t* cr, double cx, double cy, double w, Rgb fill, Rgb outline, double line) {
+    double s = w / 2;
+    cairo_move_to(cr, cx, cy + s * 0.9);
+    cairo_curve_to(cr, cx - s * 1.2, cy + s * 0.1, cx - s * 1.1, cy - s * 0.95, cx, cy - s * 0.45);
+    cairo_curve_to(cr, cx + s * 1.1, cy - s * 0.95, cx + s * 1.2, cy + s * 0.1, cx, cy + s * 0.9);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = radialGradient(cx - s * 0.3, cy - s * 0.4, s * 1.6, {{0, scaled(fill, 1.4)}, {1, fill}});
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    if (line > 0) {
+        cairo_fill_preserve(cr);
+        setColour(cr, outline);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
+}
+
+}  // namespace assets

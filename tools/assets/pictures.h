@@ -1,0 +1,17 @@
+// The drawing of each full-screen picture, on a 320x200 canvas (320x240 logical units).
+#pragma once
+#include "art_canvas.h"
+
+namespace assets {
+
+// Each draws one whole picture opaque over the canvas; deterministic.
+void drawClosingCard(Canvas& canvas);                // "inrbild.sci"
+// number 1..10: the Swedish number word and the numeral.
+void drawNumberPicture(Canvas& canvas, int number);  // "EN.sci" .. "tio.sci"
+void drawInterlude(Canvas& canvas);                  // "a.sci"
+void drawSmallWord(Canvas& canvas);                  // "sma.sci"
+void drawDancersTitle(Canvas& canvas);               // "indianer.sci"
+void drawCampAtNight(Canvas& canvas);                // "indiabak.sci"
+void drawTeddyBear(Canvas& canvas);                  // "nalle.sci"
+
+}  // namespace assets
