@@ -23,6 +23,19 @@ std::vector<PictureJob> pictureJobs() {
     for (int e : entryRange(25, 255)) camp.push_back(e);
     return {
         {"inrbild.sci", drawClosingCard, all, 0.8f},
+        {"EN.sci", [](Canvas& c) { drawNumberPicture(c, 1); }, all, 0.8f},
+        {"tva.sci", [](Canvas& c) { drawNumberPicture(c, 2); }, all, 0.8f},
+        {"tre.sci", [](Canvas& c) { drawNumberPicture(c, 3); }, all, 0.8f},
+        {"fyra.sci", [](Canvas& c) { drawNumberPicture(c, 4); }, all, 0.8f},
+        {"fem.sci", [](Canvas& c) { drawNumberPicture(c, 5); }, all, 0.8f},
+        {"6.sci", [](Canvas& c) { drawNumberPicture(c, 6); }, all, 0.8f},
+        {"sju.sci", [](Canvas& c) { drawNumberPicture(c, 7); }, all, 0.8f},
+        {"atta.sci", [](Canvas& c) { drawNumberPicture(c, 8); }, all, 0.8f},
+        {"nio.sci", [](Canvas& c) { drawNumberPicture(c, 9); }, all, 0.8f},
+        {"tio.sci", [](Canvas& c) { drawNumberPicture(c, 10); }, all, 0.8f},
+        {"a.sci", drawInterlude, all, 0.8f},
+        {"sma.sci", drawSmallWord, all, 0.8f},
+        {"indianer.sci", drawDancersTitle, all, 0.8f},
     };
 }
 

@@ -1,0 +1,117 @@
+// Flowers, butterflies, hills, the smiling sun and the rainbow.
+#include "art_nature.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "art_shapes.h"
+
+namespace assets {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+void drawFlower(cairo_t* cr, double cx, double cy, double r, Rgb petals, Rgb centre, double stem) {
+    if (stem > 0) {
+        cairo_move_to(cr, cx, cy);
+        cairo_curve_to(cr, cx - r * 0.3, cy + stem * 0.4, cx + r * 0.3, cy + stem * 0.7, cx, cy + stem);
+        setColour(cr, hex(0x2a8a3a));
+        cairo_set_line_width(cr, std::max(1.0, r * 0.3));
+        cairo_stroke(cr);
+        ellipsePath(cr, cx + r * 0.5, cy + stem * 0.6, r * 0.5, r * 0.22);
+        setColour(cr, hex(0x3aaa4a));
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 5; ++i) {
+        double a = -kPi / 2 + i * 2 * kPi / 5;
+        double px = cx + r * 0.6 * std::cos(a), py = cy + r * 0.6 * std::sin(a);
+        cairo_arc(cr, px, py, r * 0.45, 0, 2 * kPi);
+        fillWith(cr, radialGradient(px, py, r * 0.5, {{0, scaled(petals, 1.25)}, {1, petals}}));
+    }
+    cairo_arc(cr, cx, cy, r * 0.33, 0, 2 * kPi);
+    setColour(cr, centre);
+    cairo_fill(cr);
+}
+
+void drawButterfly(cairo_t* cr, double cx, double cy, double w, Rgb wings, double angle) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    double s = w / 2;
+    for (int side = -1; side <= 1; side += 2) {
+        ellipsePath(cr, side * s * 0.5, -s * 0.25, s * 0.5, s * 0.4);
+        fillWith(cr, radialGradient(side * s * 0.5, -s * 0.25, s * 0.6, {{0, scaled(wings, 1.4)}, {1, wings}}));
+        ellipsePath(cr, side * s * 0.38, s * 0.32, s * 0.34, s * 0.28);
+        setColour(cr, scaled(wings, 0.8));
+        cairo_fill(cr);
+        cairo_arc(cr, side * s * 0.55, -s * 0.28, s * 0.14, 0, 2 * kPi);
+        setColour(cr, hex(0xffffff), 0.8);
+        cairo_fill(cr);
+    }
+    ellipsePath(cr, 0, 0, s * 0.1, s * 0.55);
+    setColour(cr, hex(0x2a1a2a));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void drawHill(cairo_t* cr, double width, double bottom, double leftY, double midY, double rightY, Rgb top,
+              Rgb low) {
+    cairo_move_to(cr, 0, bottom);
+    cairo_line_to(cr, 0, leftY);
+    cairo_curve_to(cr, width * 0.25, midY - (leftY - midY) * 0.3, width * 0.4, midY, width * 0.5, midY);
+    cairo_curve_to(cr, width * 0.6, midY, width * 0.75, midY - (rightY - midY) * 0.3, width, rightY);
+    cairo_line_to(cr, width, bottom);
+    cairo_close_path(cr);
+    double hi = std::min(std::min(leftY, midY), rightY);
+    fillWith(cr, linearGradient(0, hi, 0, bottom, {{0, top}, {1, low}}));
+}
+
+void drawSmilingSun(cairo_t* cr, double cx, double cy, double r) {
+    glow(cr, cx, cy, r * 2.6, hex(0xfff2a0), 0.7);
+    for (int i = 0; i < 12; ++i) {
+        double a = i * 2 * kPi / 12;
+        cairo_move_to(cr, cx + r * 1.2 * std::cos(a - 0.12), cy + r * 1.2 * std::sin(a - 0.12));
+        cairo_line_to(cr, cx + r * 1.65 * std::cos(a), cy + r * 1.65 * std::sin(a));
+        cairo_line_to(cr, cx + r * 1.2 * std::cos(a + 0.12), cy + r * 1.2 * std::sin(a + 0.12));
+        cairo_close_path(cr);
+    }
+    setColour(cr, hex(0xffc02a));
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    fillWith(cr, radialGradient(cx - r * 0.3, cy - r * 0.35, r * 1.4,
+                                {{0, hex(0xfffbd0)}, {0.5, hex(0xffe040)}, {1, hex(0xffa018)}}));
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    setColour(cr, hex(0xe07a10));
+    cairo_set_line_width(cr, r * 0.06);
+    cairo_stroke(cr);
+    const Rgb ink = hex(0x6a2a10);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_arc(cr, cx + side * r * 0.33, cy - r * 0.12, r * 0.12, kPi, 2 * kPi);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, r * 0.08);
+        cairo_stroke(cr);
+        ellipsePath(cr, cx + side * r * 0.55, cy + r * 0.2, r * 0.15, r * 0.1);
+        setColour(cr, hex(0xff6a4a), 0.5);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, cx, cy + r * 0.1, r * 0.42, 0.15 * kPi, 0.85 * kPi);
+    setColour(cr, ink);
+    cairo_set_line_width(cr, r * 0.09);
+    cairo_stroke(cr);
+}
+
+void drawRainbow(cairo_t* cr, double cx, double cy, double r, double band, double alpha) {
+    const Rgb bands[] = {hex(0xff3a3a), hex(0xff9a2a), hex(0xffe83a), hex(0x4ad04a), hex(0x2a9aff), hex(0x8a4ae0)};
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    for (int i = 0; i < 6; ++i) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, r - band * (i + 0.5), kPi, 2 * kPi);
+        setColour(cr, bands[i], alpha);
+        cairo_set_line_width(cr, band + 0.6);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+}
+
+}  // namespace assets

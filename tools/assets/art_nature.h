@@ -1,0 +1,20 @@
+// Outdoor things for the pictures: flowers, butterflies, hills, a smiling sun and a rainbow.
+#pragma once
+#include "art_canvas.h"
+
+namespace assets {
+
+// A flower of radius r with five round petals on a short stem of length stem (0: none).
+void drawFlower(cairo_t* cr, double cx, double cy, double r, Rgb petals, Rgb centre, double stem);
+// A butterfly of wing span w, wings tilted by angle (radians).
+void drawButterfly(cairo_t* cr, double cx, double cy, double w, Rgb wings, double angle);
+// A rolling hill: the area below a smooth curve through the heights, from the left edge to
+// the right edge of a canvas `width` units wide, down to bottom; shaded top to bottom.
+void drawHill(cairo_t* cr, double width, double bottom, double leftY, double midY, double rightY, Rgb top,
+              Rgb low);
+// A sun with a friendly face and rays, radius r.
+void drawSmilingSun(cairo_t* cr, double cx, double cy, double r);
+// A rainbow arch centred at (cx, cy) with outer radius r and band width band.
+void drawRainbow(cairo_t* cr, double cx, double cy, double r, double band, double alpha);
+
+}  // namespace assets
