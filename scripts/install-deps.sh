@@ -11,8 +11,8 @@ packages=(
   libsdl2-dev libopenmpt-dev
   # the asset maker and the converters
   libcairo2-dev libimagequant-dev libpng-dev fonts-dejavu-core
-  # the text screen's CP437 glyphs come from this console font package
-  kbd
+  # the text screen's CP437 glyphs: default8x16.psf.gz of console-data (kbd has the font tools)
+  kbd console-data
   # the end-to-end window test
   xvfb xauth xdotool x11-utils imagemagick
   # the recorder's video output

@@ -1,0 +1,91 @@
+// The monitor's view of the VGA: DAC colours, text cells, blink and the 4:3 letterbox.
+#include "screen_image.h"
+
+#include "../common/vga_state.h"
+#include "text_glyphs.h"
+
+namespace {
+
+constexpr int kCursorFirstLine = 13;
+constexpr int kCursorLastLine = 14;
+constexpr std::int64_t kCursorHalfPeriodNs = 8 * kRefreshPeriodNs;
+
+// The text mode's 16 colours are the CGA's, as the BIOS's default DAC holds them in 0..15.
+const std::uint32_t* textColours() {
+    static const struct Colours {
+        std::uint32_t pixel[16];
+        Colours() {
+            std::uint8_t dac[256][3];
+            biosDefaultPalette(dac);
+            for (int i = 0; i < 16; ++i) pixel[i] = dacEntryToPixel(dac[i]);
+        }
+    } colours;
+    return colours.pixel;
+}
+
+}  // namespace
+
+std::uint8_t dacComponentTo8(std::uint8_t component) {
+    std::uint8_t v = component & 0x3F;
+    return std::uint8_t(v * 4 + v / 16);
+}
+
+std::uint32_t dacEntryToPixel(const std::uint8_t entry[3]) {
+    return 0xFF000000u | std::uint32_t(dacComponentTo8(entry[0])) << 16 |
+           std::uint32_t(dacComponentTo8(entry[1])) << 8 | dacComponentTo8(entry[2]);
+}
+
+void graphicsImage(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out,
+                   int pitchPixels) {
+    std::uint32_t colour[256];
+    for (int i = 0; i < 256; ++i) colour[i] = dacEntryToPixel(dac[i]);
+    for (int y = 0; y < kGraphicsHeight; ++y) {
+        const std::uint8_t* row = indices + y * kGraphicsWidth;
+        std::uint32_t* to = out + y * pitchPixels;
+        for (int x = 0; x < kGraphicsWidth; ++x) to[x] = colour[row[x]];
+    }
+}
+
+void textImage(const TextScreen& text, bool cursorShown, std::uint32_t* out, int pitchPixels) {
+    const std::uint32_t* colours = textColours();
+    for (int row = 0; row < kTextRows; ++row) {
+        for (int column = 0; column < kTextColumns; ++column) {
+            const std::uint16_t* glyph = kTextGlyphs[text.chars[row][column]];
+            std::uint8_t attribute = text.attributes[row][column];
+            std::uint32_t ink = colours[attribute & 0x0F];
+            std::uint32_t paper = colours[(attribute >> 4) & 0x07];
+            bool cursorHere = cursorShown && row == text.cursorRow && column == text.cursorColumn;
+            std::uint32_t* cell = out + row * kGlyphHeight * pitchPixels + column * kGlyphWidth;
+            for (int line = 0; line < kGlyphHeight; ++line) {
+                std::uint16_t bits = glyph[line];
+                if (cursorHere && line >= kCursorFirstLine && line <= kCursorLastLine) bits = 0x1FF;
+                std::uint32_t* to = cell + line * pitchPixels;
+                for (int x = 0; x < kGlyphWidth; ++x) to[x] = (bits >> (kGlyphWidth - 1 - x)) & 1 ? ink : paper;
+            }
+        }
+    }
+}
+
+bool cursorShownAt(std::int64_t nsSinceStart) {
+    return (nsSinceStart / kCursorHalfPeriodNs) % 2 == 0;
+}
+
+std::int64_t nextCursorChange(std::int64_t nsSinceStart) {
+    return (nsSinceStart / kCursorHalfPeriodNs + 1) * kCursorHalfPeriodNs;
+}
+
+ScreenRect letterboxRect(int width, int height) {
+    if (width <= 0 || height <= 0) return ScreenRect{0, 0, 0, 0};
+    int w, h;
+    // Compare 4:3 with the output's shape in integers; round the free side to the nearest pixel.
+    if (std::int64_t(width) * 3 >= std::int64_t(height) * 4) {
+        h = height;
+        w = int((std::int64_t(height) * 8 + 3) / 6);
+    } else {
+        w = width;
+        h = int((std::int64_t(width) * 6 + 4) / 8);
+    }
+    if (w > width) w = width;
+    if (h > height) h = height;
+    return ScreenRect{(width - w) / 2, (height - h) / 2, w, h};
+}

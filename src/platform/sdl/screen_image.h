@@ -1,0 +1,43 @@
+// What the monitor shows, as pixels: the index-to-RGB conversion through the DAC, the text
+// screen drawn in its character cells, and the letterboxed 4:3 rectangle in the window. No SDL
+// here; the presentation code puts these images on the screen. Pure functions, any thread.
+#pragma once
+#include <cstdint>
+
+#include "../common/text_screen.h"
+
+constexpr int kGraphicsWidth = 320;
+constexpr int kGraphicsHeight = 200;
+constexpr int kTextImageWidth = 720;   // 80 cells of 9 pixels
+constexpr int kTextImageHeight = 400;  // 25 cells of 16 pixels
+
+// A DAC component (its low 6 bits, 0..63) as an 8-bit intensity: v*4 + v/16, so 63 is 255.
+std::uint8_t dacComponentTo8(std::uint8_t component);
+
+// A DAC entry (red, green, blue, 6-bit each) as a 0xFFRRGGBB pixel.
+std::uint32_t dacEntryToPixel(const std::uint8_t entry[3]);
+
+// The mode 13h picture: `indices` (64000 bytes, row-major 320x200) through `dac` (256 entries)
+// into `out` (64000 pixels of 0xFFRRGGBB, rows `pitchPixels` apart, pitchPixels >= 320).
+void graphicsImage(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out,
+                   int pitchPixels);
+
+// The text screen in 9x16 cells into `out` (720x400 pixels of 0xFFRRGGBB, rows `pitchPixels`
+// apart, pitchPixels >= 720): each cell's glyph in its attribute's foreground colour on its
+// background colour (the 16 colours of the text mode), and, when `cursorShown`, the cursor as
+// scan lines 13 and 14 of the cursor's cell in that cell's foreground colour.
+void textImage(const TextScreen& text, bool cursorShown, std::uint32_t* out, int pitchPixels);
+
+// The text cursor blinks with the refresh: shown for 8 refreshes, hidden for 8.
+bool cursorShownAt(std::int64_t nsSinceStart);
+// The time of the next change of the cursor's blink after `nsSinceStart`.
+std::int64_t nextCursorChange(std::int64_t nsSinceStart);
+
+struct ScreenRect {
+    int x, y, width, height;
+};
+
+// Where the 4:3 picture goes in an output of `width` x `height` pixels: the largest 4:3
+// rectangle that fits, centred, the rest left black. A VGA monitor shows both 320x200 and
+// 720x400 at 4:3, so mode 13h pixels are 1.2 times as tall as wide. Empty for an empty output.
+ScreenRect letterboxRect(int width, int height);
