@@ -36,6 +36,8 @@ std::vector<PictureJob> pictureJobs() {
         {"a.sci", drawInterlude, all, 0.8f},
         {"sma.sci", drawSmallWord, all, 0.8f},
         {"indianer.sci", drawDancersTitle, all, 0.8f},
+        {"indiabak.sci", drawCampAtNight, camp, 0.8f},
+        {"nalle.sci", drawTeddyBear, all, 0.8f},
     };
 }
 

@@ -1,0 +1,206 @@
+// Tents, the campfire, logs, the drum and the cooking pot.
+#include "art_camp.h"
+
+#include <cmath>
+
+namespace assets {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+const Rgb kInk = hex(0x1a1020);
+
+void inkStroke(cairo_t* cr, double width) {
+    setColour(cr, kInk);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+// A flame as a teardrop from (cx, baseY) up to height h, width w, its tip bent by lean.
+void flamePath(cairo_t* cr, double cx, double baseY, double w, double h, double lean) {
+    cairo_move_to(cr, cx, baseY);
+    cairo_curve_to(cr, cx - w * 0.75, baseY - h * 0.05, cx - w * 0.55, baseY - h * 0.6, cx + lean, baseY - h);
+    cairo_curve_to(cr, cx + w * 0.55, baseY - h * 0.6, cx + w * 0.75, baseY - h * 0.05, cx, baseY);
+    cairo_close_path(cr);
+}
+}  // namespace
+
+void drawTent(cairo_t* cr, double cx, double baseY, double w, double h, Rgb cloth, Rgb stripe, double light) {
+    Rgb lit = mix(cloth, hex(0xffb060), 0.35 * light);
+    // Back panel seen to the right: gives the tent depth.
+    cairo_move_to(cr, cx, baseY - h);
+    cairo_line_to(cr, cx + w * 0.18, baseY - h * 0.96);
+    cairo_line_to(cr, cx + w * 0.68, baseY - w * 0.02);
+    cairo_line_to(cr, cx + w * 0.5, baseY);
+    cairo_close_path(cr);
+    setColour(cr, scaled(cloth, 0.55));
+    cairo_fill_preserve(cr);
+    inkStroke(cr, 1.6);
+    // Front triangle.
+    cairo_move_to(cr, cx, baseY - h);
+    cairo_line_to(cr, cx + w * 0.5, baseY);
+    cairo_line_to(cr, cx - w * 0.5, baseY);
+    cairo_close_path(cr);
+    fillWith(cr, linearGradient(cx - w * 0.5, 0, cx + w * 0.5, 0, {{0, scaled(cloth, 0.8)}, {1, lit}}));
+    // Stripe along the bottom edge.
+    cairo_move_to(cr, cx - w * 0.5, baseY);
+    cairo_line_to(cr, cx + w * 0.5, baseY);
+    cairo_line_to(cr, cx + w * 0.43, baseY - h * 0.14);
+    cairo_line_to(cr, cx - w * 0.43, baseY - h * 0.14);
+    cairo_close_path(cr);
+    setColour(cr, stripe);
+    cairo_fill(cr);
+    // The open door with warm light inside.
+    cairo_move_to(cr, cx, baseY - h * 0.62);
+    cairo_curve_to(cr, cx + w * 0.08, baseY - h * 0.3, cx + w * 0.14, baseY - h * 0.1, cx + w * 0.17, baseY);
+    cairo_line_to(cr, cx - w * 0.17, baseY);
+    cairo_curve_to(cr, cx - w * 0.14, baseY - h * 0.1, cx - w * 0.08, baseY - h * 0.3, cx, baseY - h * 0.62);
+    cairo_close_path(cr);
+    fillWith(cr, linearGradient(0, baseY - h * 0.6, 0, baseY, {{0, hex(0x3a1a10)}, {1, hex(0xc86a2a)}}));
+    cairo_move_to(cr, cx, baseY - h);
+    cairo_line_to(cr, cx + w * 0.5, baseY);
+    cairo_line_to(cr, cx - w * 0.5, baseY);
+    cairo_close_path(cr);
+    inkStroke(cr, 1.8);
+    // Pole tip and guy lines.
+    cairo_move_to(cr, cx, baseY - h);
+    cairo_line_to(cr, cx, baseY - h - 5);
+    inkStroke(cr, 1.6);
+    cairo_move_to(cr, cx, baseY - h);
+    cairo_line_to(cr, cx - w * 0.75, baseY);
+    setColour(cr, hex(0xc0c0d0), 0.5);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+}
+
+void drawDomeTent(cairo_t* cr, double cx, double baseY, double w, double h, Rgb cloth, double light) {
+    Rgb lit = mix(cloth, hex(0xffb060), 0.4 * light);
+    cairo_move_to(cr, cx - w / 2, baseY);
+    cairo_curve_to(cr, cx - w / 2, baseY - h * 1.3, cx + w / 2, baseY - h * 1.3, cx + w / 2, baseY);
+    cairo_close_path(cr);
+    fillWith(cr, linearGradient(cx - w / 2, 0, cx + w / 2, 0, {{0, lit}, {0.6, cloth}, {1, scaled(cloth, 0.6)}}));
+    // Seams of the poles.
+    for (int i = -1; i <= 1; i += 2) {
+        cairo_move_to(cr, cx - w / 2, baseY);
+        cairo_curve_to(cr, cx + i * w * 0.1, baseY - h * 1.3, cx + w * 0.2 * i, baseY - h * 0.8, cx + w / 2, baseY);
+        setColour(cr, scaled(cloth, 0.5));
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+    }
+    // A round door.
+    ellipsePath(cr, cx - w * 0.12, baseY - h * 0.3, w * 0.17, h * 0.32);
+    fillWith(cr, linearGradient(0, baseY - h * 0.6, 0, baseY, {{0, hex(0x2a1410)}, {1, hex(0xa05a2a)}}));
+    cairo_move_to(cr, cx - w / 2, baseY);
+    cairo_curve_to(cr, cx - w / 2, baseY - h * 1.3, cx + w / 2, baseY - h * 1.3, cx + w / 2, baseY);
+    cairo_close_path(cr);
+    inkStroke(cr, 1.8);
+}
+
+void drawLog(cairo_t* cr, double cx, double cy, double len, double t, double angle) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    cairo_rectangle(cr, -len / 2, -t / 2, len, t);
+    fillWith(cr, linearGradient(0, -t / 2, 0, t / 2, {{0, hex(0xa06a3a)}, {0.5, hex(0x7a4a24)}, {1, hex(0x4a2a14)}}));
+    cairo_rectangle(cr, -len / 2, -t / 2, len, t);
+    inkStroke(cr, 1.2);
+    ellipsePath(cr, len / 2, 0, t * 0.3, t / 2);
+    setColour(cr, hex(0xe0b070));
+    cairo_fill_preserve(cr);
+    inkStroke(cr, 1.2);
+    ellipsePath(cr, len / 2, 0, t * 0.12, t * 0.22);
+    setColour(cr, hex(0xa06a3a));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void drawCampfire(cairo_t* cr, double cx, double baseY, double h, double flicker) {
+    // Ring of stones.
+    for (int i = 0; i < 7; ++i) {
+        double x = cx + (i - 3) * h * 0.2;
+        ellipsePath(cr, x, baseY + 1, h * 0.12, h * 0.08);
+        fillWith(cr, linearGradient(0, baseY - h * 0.08, 0, baseY + h * 0.1,
+                                    {{0, hex(0xa8a0b0)}, {1, hex(0x4a4458)}}));
+    }
+    drawLog(cr, cx - h * 0.12, baseY - h * 0.1, h * 0.95, h * 0.16, -0.35);
+    drawLog(cr, cx + h * 0.12, baseY - h * 0.1, h * 0.95, h * 0.16, 0.35 + kPi);
+    double lean = (flicker - 0.5) * h * 0.3;
+    flamePath(cr, cx, baseY - h * 0.08, h * 0.55, h, lean);
+    fillWith(cr, linearGradient(0, baseY - h, 0, baseY, {{0, hex(0xff3a1a)}, {0.5, hex(0xff6a1a)}, {1, hex(0xffa02a)}}));
+    flamePath(cr, cx - h * 0.18, baseY - h * 0.08, h * 0.3, h * (0.55 + 0.15 * flicker), -lean * 0.6);
+    setColour(cr, hex(0xff8a1a));
+    cairo_fill(cr);
+    flamePath(cr, cx + h * 0.2, baseY - h * 0.08, h * 0.28, h * (0.65 - 0.15 * flicker), lean * 0.5);
+    setColour(cr, hex(0xff7a1a));
+    cairo_fill(cr);
+    flamePath(cr, cx, baseY - h * 0.06, h * 0.32, h * 0.62, lean * 0.5);
+    fillWith(cr, linearGradient(0, baseY - h * 0.62, 0, baseY, {{0, hex(0xffd02a)}, {1, hex(0xfff6a0)}}));
+    flamePath(cr, cx, baseY - h * 0.06, h * 0.14, h * 0.3, lean * 0.2);
+    setColour(cr, hex(0xfffbe8));
+    cairo_fill(cr);
+}
+
+void drawDrum(cairo_t* cr, double cx, double baseY, double w, double h, Rgb body, Rgb trim) {
+    double top = baseY - h, ry = w * 0.18;
+    cairo_move_to(cr, cx - w / 2, top);
+    cairo_line_to(cr, cx - w * 0.42, baseY - ry * 0.5);
+    cairo_curve_to(cr, cx - w * 0.3, baseY + ry * 0.5, cx + w * 0.3, baseY + ry * 0.5, cx + w * 0.42, baseY - ry * 0.5);
+    cairo_line_to(cr, cx + w / 2, top);
+    cairo_close_path(cr);
+    fillWith(cr, linearGradient(cx - w / 2, 0, cx + w / 2, 0,
+                                {{0, scaled(body, 0.7)}, {0.35, scaled(body, 1.25)}, {1, scaled(body, 0.6)}}));
+    // Zig-zag lacing.
+    cairo_move_to(cr, cx - w * 0.46, top + h * 0.2);
+    for (int i = 1; i <= 6; ++i)
+        cairo_line_to(cr, cx - w * 0.46 + i * w * 0.92 / 6, top + (i % 2 ? h * 0.75 : h * 0.2));
+    setColour(cr, trim);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx - w / 2, top);
+    cairo_line_to(cr, cx - w * 0.42, baseY - ry * 0.5);
+    cairo_curve_to(cr, cx - w * 0.3, baseY + ry * 0.5, cx + w * 0.3, baseY + ry * 0.5, cx + w * 0.42, baseY - ry * 0.5);
+    cairo_line_to(cr, cx + w / 2, top);
+    inkStroke(cr, 1.6);
+    ellipsePath(cr, cx, top, w / 2, ry);
+    fillWith(cr, radialGradient(cx - w * 0.1, top - ry * 0.3, w * 0.6, {{0, hex(0xfff4dc)}, {1, hex(0xd8b888)}}));
+    ellipsePath(cr, cx, top, w / 2, ry);
+    inkStroke(cr, 1.6);
+}
+
+void drawPot(cairo_t* cr, double cx, double baseY, double w, Rgb metal) {
+    // Small flames under the pot.
+    for (int i = -1; i <= 1; ++i) {
+        flamePath(cr, cx + i * w * 0.22, baseY, w * 0.18, w * (i == 0 ? 0.34 : 0.26), i * 1.0);
+        fillWith(cr, linearGradient(0, baseY - w * 0.34, 0, baseY, {{0, hex(0xff5a1a)}, {1, hex(0xffd02a)}}));
+    }
+    double potBottom = baseY - w * 0.2, potTop = potBottom - w * 0.5;
+    cairo_move_to(cr, cx - w * 0.45, potTop);
+    cairo_curve_to(cr, cx - w * 0.5, potBottom, cx - w * 0.3, potBottom + w * 0.05, cx, potBottom + w * 0.05);
+    cairo_curve_to(cr, cx + w * 0.3, potBottom + w * 0.05, cx + w * 0.5, potBottom, cx + w * 0.45, potTop);
+    cairo_close_path(cr);
+    fillWith(cr, linearGradient(cx - w / 2, 0, cx + w / 2, 0,
+                                {{0, scaled(metal, 0.55)}, {0.3, scaled(metal, 1.3)}, {1, scaled(metal, 0.5)}}));
+    cairo_move_to(cr, cx - w * 0.45, potTop);
+    cairo_curve_to(cr, cx - w * 0.5, potBottom, cx - w * 0.3, potBottom + w * 0.05, cx, potBottom + w * 0.05);
+    cairo_curve_to(cr, cx + w * 0.3, potBottom + w * 0.05, cx + w * 0.5, potBottom, cx + w * 0.45, potTop);
+    cairo_close_path(cr);
+    inkStroke(cr, 1.5);
+    // Rim, handles and steam.
+    ellipsePath(cr, cx, potTop, w * 0.5, w * 0.09);
+    setColour(cr, scaled(metal, 1.4));
+    cairo_fill_preserve(cr);
+    inkStroke(cr, 1.5);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_arc(cr, cx + side * w * 0.5, potTop + w * 0.12, w * 0.08, 0, 2 * kPi);
+        inkStroke(cr, 1.6);
+    }
+    for (int i = -1; i <= 1; i += 2) {
+        cairo_move_to(cr, cx + i * w * 0.12, potTop - w * 0.06);
+        cairo_curve_to(cr, cx + i * w * 0.22, potTop - w * 0.2, cx + i * w * 0.02, potTop - w * 0.3, cx + i * w * 0.14,
+                       potTop - w * 0.42);
+        setColour(cr, hex(0xf0f0ff), 0.85);
+        cairo_set_line_width(cr, w * 0.06);
+        cairo_stroke(cr);
+    }
+}
+
+}  // namespace assets

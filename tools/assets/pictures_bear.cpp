@@ -1,0 +1,229 @@
+// The teddy bear "nalle.sci": a waving bear with a bow tie sitting on a rug in a cosy room.
+#include <cmath>
+
+#include "art_shapes.h"
+#include "art_text.h"
+#include "pictures.h"
+
+namespace assets {
+
+namespace {
+
+const Rgb kInk = hex(0x3a1e10);
+const Rgb kFur = hex(0xc07a3a);
+const Rgb kFurLight = hex(0xf2d2a0);
+
+void furFill(cairo_t* cr, double cx, double cy, double r) {
+    cairo_pattern_t* p = radialGradient(cx - r * 0.3, cy - r * 0.35, r * 1.5,
+                                        {{0, hex(0xe0a05a)}, {0.55, kFur}, {1, hex(0x7a4420)}});
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    cairo_fill_preserve(cr);
+    setColour(cr, kInk);
+    cairo_set_line_width(cr, 2.6);
+    cairo_stroke(cr);
+}
+
+void lightFill(cairo_t* cr, double cx, double cy, double r) {
+    cairo_pattern_t* p = radialGradient(cx - r * 0.2, cy - r * 0.3, r * 1.4, {{0, hex(0xfff0d8)}, {1, kFurLight}});
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    cairo_fill(cr);
+}
+
+void rotatedEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    ellipsePath(cr, 0, 0, rx, ry);
+    cairo_restore(cr);
+}
+
+void footPad(cairo_t* cr, double cx, double cy) {
+    ellipsePath(cr, cx, cy + 3, 13, 11);
+    lightFill(cr, cx, cy + 3, 13);
+    for (int i = -1; i <= 1; ++i) {
+        cairo_arc(cr, cx + i * 7, cy - 9 + std::abs(i) * 2, 3.6, 0, 2 * M_PI);
+        lightFill(cr, cx + i * 7, cy - 9, 4);
+    }
+}
+
+void toyBlock(cairo_t* cr, double x, double y, double s, Rgb colour, const char* letter) {
+    cairo_rectangle(cr, x, y, s, s);
+    fillWith(cr, linearGradient(x, y, x + s, y + s, {{0, scaled(colour, 1.3)}, {1, colour}}));
+    cairo_rectangle(cr, x, y, s, s);
+    setColour(cr, scaled(colour, 0.45));
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    Lettering l;
+    l.size = s * 0.7;
+    l.fill = {{0, hex(0xffffff)}, {1, hex(0xfff0d0)}};
+    l.outline = scaled(colour, 0.45);
+    l.outlineWidth = 1.2;
+    drawLettering(cr, letter, x + s / 2, y + s / 2, l);
+}
+
+}  // namespace
+
+void drawTeddyBear(Canvas& canvas) {
+    cairo_t* cr = canvas.cr;
+    const double W = 320, H = canvas.unitsHigh, floorY = 178;
+    // Wall with polka dots, and a wooden floor.
+    cairo_rectangle(cr, 0, 0, W, floorY);
+    fillWith(cr, linearGradient(0, 0, 0, floorY, {{0, hex(0x7ab8f0)}, {1, hex(0xd0ecff)}}));
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 12; ++col) {
+            double x = col * 28 + (row % 2) * 14 + 7, y = row * 24 + 10;
+            if (y > floorY - 6) continue;
+            cairo_arc(cr, x, y, 3.2, 0, 2 * M_PI);
+            setColour(cr, hex(0xffffff), 0.45);
+            cairo_fill(cr);
+        }
+    glow(cr, 160, 100, 150, hex(0xfff8e0), 0.55);
+    cairo_rectangle(cr, 0, floorY, W, H - floorY);
+    fillWith(cr, linearGradient(0, floorY, 0, H, {{0, hex(0xd89a5a)}, {1, hex(0x9a5a2a)}}));
+    for (int i = 1; i < 5; ++i) {
+        double y = floorY + i * i * 3.2;
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, W, y);
+        setColour(cr, hex(0x7a4420), 0.35);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    cairo_rectangle(cr, 0, floorY - 3, W, 4);
+    setColour(cr, hex(0xffffff));
+    cairo_fill(cr);
+    // The rug.
+    ellipsePath(cr, 160, 214, 128, 22);
+    fillWith(cr, radialGradient(160, 214, 128, {{0, hex(0xff8aa8)}, {0.7, hex(0xe04a7a)}, {1, hex(0xb02a5a)}}));
+    ellipsePath(cr, 160, 214, 110, 16);
+    setColour(cr, hex(0xffd0e0), 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // Toys.
+    toyBlock(cr, 262, 190, 24, hex(0x3a8ae0), "A");
+    toyBlock(cr, 282, 206, 22, hex(0xffb020), "B");
+    toyBlock(cr, 270, 168, 20, hex(0x4ac04a), "C");
+    // A beach ball in six segments.
+    const Rgb ball[] = {hex(0xff3a3a), hex(0xffffff), hex(0xffd02a), hex(0xffffff), hex(0x2a8aff), hex(0xffffff)};
+    for (int i = 0; i < 6; ++i) {
+        cairo_move_to(cr, 44, 204);
+        cairo_arc(cr, 44, 204, 18, i * M_PI / 3 + 0.4, (i + 1) * M_PI / 3 + 0.4);
+        cairo_close_path(cr);
+        setColour(cr, ball[i]);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, 44, 204, 18, 0, 2 * M_PI);
+    fillWith(cr, radialGradient(38, 197, 26, {{0, hex(0xffffff), 0.0}, {0.7, hex(0x000000), 0.0}, {1, hex(0x000000), 0.3}}));
+    cairo_arc(cr, 44, 204, 18, 0, 2 * M_PI);
+    setColour(cr, hex(0x3a2a4a));
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    cairo_arc(cr, 38, 197, 4, 0, 2 * M_PI);
+    setColour(cr, hex(0xffffff), 0.7);
+    cairo_fill(cr);
+
+    // The bear: shadow, legs, body, arms, head.
+    ellipsePath(cr, 160, 218, 84, 12);
+    setColour(cr, hex(0x5a1a3a), 0.35);
+    cairo_fill(cr);
+    ellipsePath(cr, 160, 150, 56, 62);
+    furFill(cr, 160, 150, 60);
+    ellipsePath(cr, 160, 160, 34, 40);
+    lightFill(cr, 160, 160, 36);
+    drawHeart(cr, 160, 160, 20, hex(0xff5a7a), hex(0xa02a4a), 1.4);
+    // Sitting legs, soles to us.
+    for (int side = -1; side <= 1; side += 2) {
+        rotatedEllipse(cr, 160 + side * 44, 196, 28, 22, side * -0.2);
+        furFill(cr, 160 + side * 44, 196, 28);
+        footPad(cr, 160 + side * 52, 200);
+    }
+    // The left arm rests, the right one waves.
+    rotatedEllipse(cr, 110, 156, 16, 32, 0.5);
+    furFill(cr, 110, 156, 30);
+    ellipsePath(cr, 100, 174, 9, 8);
+    lightFill(cr, 100, 174, 9);
+    rotatedEllipse(cr, 214, 110, 15, 32, 2.5);
+    furFill(cr, 214, 110, 30);
+    ellipsePath(cr, 226, 88, 9, 9);
+    lightFill(cr, 226, 88, 9);
+    // Wave marks.
+    for (int i = 0; i < 2; ++i) {
+        cairo_arc(cr, 226, 88, 18 + i * 7, -1.3, -0.3);
+        setColour(cr, hex(0xffffff), 0.9);
+        cairo_set_line_width(cr, 2.2);
+        cairo_stroke(cr);
+    }
+    // Head.
+    const double hx = 160, hy = 74;
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_arc(cr, hx + side * 36, hy - 34, 17, 0, 2 * M_PI);
+        furFill(cr, hx + side * 36, hy - 34, 17);
+        cairo_arc(cr, hx + side * 36, hy - 33, 9.5, 0, 2 * M_PI);
+        lightFill(cr, hx + side * 36, hy - 33, 10);
+    }
+    ellipsePath(cr, hx, hy, 48, 44);
+    furFill(cr, hx, hy, 48);
+    ellipsePath(cr, hx, hy + 16, 22, 16);
+    lightFill(cr, hx, hy + 16, 22);
+    ellipsePath(cr, hx, hy + 9, 8.5, 6);
+    fillWith(cr, radialGradient(hx - 2, hy + 7, 9, {{0, hex(0x7a5a4a)}, {1, hex(0x2a1410)}}));
+    ellipsePath(cr, hx - 2.5, hy + 7, 2.5, 1.6);
+    setColour(cr, hex(0xffffff), 0.8);
+    cairo_fill(cr);
+    cairo_move_to(cr, hx, hy + 15);
+    cairo_line_to(cr, hx, hy + 20);
+    cairo_move_to(cr, hx - 9, hy + 19);
+    cairo_curve_to(cr, hx - 6, hy + 26, hx - 1, hy + 25, hx, hy + 20);
+    cairo_curve_to(cr, hx + 1, hy + 25, hx + 6, hy + 26, hx + 9, hy + 19);
+    setColour(cr, kInk);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        ellipsePath(cr, hx + side * 18, hy - 6, 5.5, 7);
+        setColour(cr, hex(0x1a0c08));
+        cairo_fill(cr);
+        cairo_arc(cr, hx + side * 18 - 1.8, hy - 8.5, 2.2, 0, 2 * M_PI);
+        setColour(cr, hex(0xffffff));
+        cairo_fill(cr);
+        ellipsePath(cr, hx + side * 31, hy + 14, 7, 4.5);
+        setColour(cr, hex(0xff6a6a), 0.45);
+        cairo_fill(cr);
+        cairo_move_to(cr, hx + side * 13, hy - 19);
+        cairo_curve_to(cr, hx + side * 16, hy - 22, hx + side * 21, hy - 22, hx + side * 24, hy - 19);
+        setColour(cr, kInk);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    // Bow tie.
+    const double by = hy + 48;
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, hx, by);
+        cairo_line_to(cr, hx + side * 22, by - 11);
+        cairo_curve_to(cr, hx + side * 26, by - 4, hx + side * 26, by + 4, hx + side * 22, by + 11);
+        cairo_close_path(cr);
+        fillWith(cr, linearGradient(0, by - 11, 0, by + 11, {{0, hex(0xff5a4a)}, {1, hex(0xc01a2a)}}));
+        cairo_move_to(cr, hx, by);
+        cairo_line_to(cr, hx + side * 22, by - 11);
+        cairo_curve_to(cr, hx + side * 26, by - 4, hx + side * 26, by + 4, hx + side * 22, by + 11);
+        cairo_close_path(cr);
+        setColour(cr, hex(0x5a0a10));
+        cairo_set_line_width(cr, 1.8);
+        cairo_stroke(cr);
+        for (int k = 0; k < 2; ++k) {
+            cairo_arc(cr, hx + side * (9 + k * 7), by + (k ? 4 : -3), 1.8, 0, 2 * M_PI);
+            setColour(cr, hex(0xffffff), 0.9);
+            cairo_fill(cr);
+        }
+    }
+    ellipsePath(cr, hx, by, 6, 7);
+    setColour(cr, hex(0xe02a3a));
+    cairo_fill_preserve(cr);
+    setColour(cr, hex(0x5a0a10));
+    cairo_stroke(cr);
+    Rng rng{515u};
+    for (int i = 0; i < 10; ++i)
+        drawSparkle(cr, uniform(rng, 10, 310), uniform(rng, 8, 150), uniform(rng, 2.5, 5), hex(0xffffff), 0.9);
+}
+
+}  // namespace assets

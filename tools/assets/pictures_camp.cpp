@@ -1,0 +1,111 @@
+// The camp at night, "indiabak.sci": stars and moon, hills, tents and a glowing campfire.
+#include <cmath>
+
+#include "art_camp.h"
+#include "art_shapes.h"
+#include "pictures.h"
+
+namespace assets {
+
+namespace {
+
+void pineTree(cairo_t* cr, double x, double baseY, double h, Rgb colour) {
+    for (int i = 0; i < 3; ++i) {
+        double top = baseY - h + i * h * 0.25, bottom = baseY - h * 0.15 - (2 - i) * h * 0.18 + i * h * 0.05;
+        double half = h * (0.16 + i * 0.08);
+        cairo_move_to(cr, x, top);
+        cairo_line_to(cr, x + half, bottom + h * 0.12);
+        cairo_line_to(cr, x - half, bottom + h * 0.12);
+        cairo_close_path(cr);
+    }
+    cairo_rectangle(cr, x - h * 0.04, baseY - h * 0.15, h * 0.08, h * 0.15);
+    setColour(cr, colour);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+void drawCampAtNight(Canvas& canvas) {
+    cairo_t* cr = canvas.cr;
+    const double W = 320, H = canvas.unitsHigh;
+    const double fireX = 236, fireY = 200;
+    fillVertical(canvas, {{0, hex(0x040822)}, {0.35, hex(0x0e1a4a)}, {0.62, hex(0x2a2a6a)}, {0.75, hex(0x4a3a7a)},
+                          {1, hex(0x1a1a3a)}});
+    // Milky band and stars.
+    cairo_move_to(cr, 0, 60);
+    cairo_curve_to(cr, 100, 20, 220, 40, 320, 0);
+    cairo_line_to(cr, 320, 40);
+    cairo_curve_to(cr, 220, 80, 100, 60, 0, 100);
+    cairo_close_path(cr);
+    fillWith(cr, linearGradient(0, 0, 0, 100, {{0, hex(0x8a8aff), 0.0}, {0.5, hex(0x9aa0ff), 0.12}, {1, hex(0x8a8aff), 0.0}}));
+    Rng rng{2024u};
+    for (int i = 0; i < 150; ++i) {
+        double x = uniform(rng, 0, W), y = uniform(rng, 0, 135);
+        double b = uniform(rng, 0.3, 1.0);
+        cairo_arc(cr, x, y, uniform(rng, 0.35, 0.9), 0, 2 * M_PI);
+        setColour(cr, mix(hex(0xb0c0ff), hex(0xfff8e0), uniform(rng, 0, 1)), b);
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 12; ++i)
+        drawSparkle(cr, uniform(rng, 5, W - 5), uniform(rng, 5, 110), uniform(rng, 2.5, 4.5), hex(0xfffbe8), 0.95);
+    // Crescent moon.
+    glow(cr, 62, 42, 46, hex(0xd0d8ff), 0.35);
+    cairo_push_group(cr);
+    cairo_arc(cr, 62, 42, 17, 0, 2 * M_PI);
+    fillWith(cr, radialGradient(56, 44, 20, {{0, hex(0xfffbe0)}, {1, hex(0xf0e0a0)}}));
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_arc(cr, 71, 36, 15, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+    // Far hills and trees.
+    cairo_move_to(cr, 0, 150);
+    cairo_curve_to(cr, 50, 118, 90, 126, 140, 140);
+    cairo_curve_to(cr, 190, 112, 250, 116, 320, 136);
+    cairo_line_to(cr, 320, 170);
+    cairo_line_to(cr, 0, 170);
+    cairo_close_path(cr);
+    fillWith(cr, linearGradient(0, 115, 0, 170, {{0, hex(0x2a2a5a)}, {1, hex(0x14183a)}}));
+    const double trees[][2] = {{8, 44}, {96, 40}, {110, 52}, {124, 36}, {214, 46}, {228, 34}, {262, 50}, {276, 38}};
+    for (const auto& t : trees) pineTree(cr, t[0], 166, t[1], hex(0x0c1430));
+    // The ground, warm near the fire.
+    cairo_rectangle(cr, 0, 160, W, H - 160);
+    fillWith(cr, linearGradient(0, 160, 0, H, {{0, hex(0x1a2a3a)}, {1, hex(0x0e1a1a)}}));
+    cairo_rectangle(cr, 0, 150, W, H - 150);
+    fillWith(cr, radialGradient(fireX, fireY - 8, 170,
+                                {{0, hex(0xff9a3a), 0.55}, {0.35, hex(0xc8602a), 0.3}, {1, hex(0x802a1a), 0}}));
+    // Grass tufts.
+    for (int i = 0; i < 40; ++i) {
+        double x = uniform(rng, 0, W), y = uniform(rng, 168, H - 2);
+        double near = std::max(0.0, 1.0 - std::hypot(x - fireX, (y - fireY) * 1.5) / 160);
+        for (int k = -1; k <= 1; ++k) {
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + k * 2.5, y - 5 - (k == 0) * 2);
+        }
+        setColour(cr, mix(hex(0x1a3a2a), hex(0x8a7a2a), near));
+        cairo_set_line_width(cr, 1.1);
+        cairo_stroke(cr);
+    }
+    // Tents: one behind to the left, two near the fire.
+    drawDomeTent(cr, 52, 172, 70, 42, hex(0x2a7ab0), 0.2);
+    drawTent(cr, 168, 176, 78, 62, hex(0xe04a3a), hex(0xffd02a), 0.7);
+    drawTent(cr, 296, 168, 56, 46, hex(0x3ab06a), hex(0xffffff), 0.6);
+    // The fire and its light.
+    glow(cr, fireX, fireY - 18, 70, hex(0xffa040), 0.55);
+    glow(cr, fireX, fireY - 14, 34, hex(0xffe070), 0.6);
+    ellipsePath(cr, fireX, fireY + 2, 34, 7);
+    setColour(cr, hex(0xffb050), 0.35);
+    cairo_fill(cr);
+    drawCampfire(cr, fireX, fireY, 50, 0.45);
+    for (int i = 0; i < 16; ++i) {
+        double x = fireX + uniform(rng, -22, 22), y = fireY - uniform(rng, 45, 100);
+        cairo_arc(cr, x, y, uniform(rng, 0.6, 1.3), 0, 2 * M_PI);
+        setColour(cr, hex(0xffd060), uniform(rng, 0.5, 1.0));
+        cairo_fill(cr);
+    }
+    // A log to sit on.
+    drawLog(cr, 196, 214, 34, 9, 0.12);
+}
+
+}  // namespace assets
