@@ -20,10 +20,13 @@ void freshScreen() {
     setScreenGuard();
 }
 
-// A sprite of exactly width*height heap bytes, so that a read past them is caught.
+// A sprite of exactly width*height heap bytes, so that a read past them is caught. Sprite
+// blocks are never released, as in the program; a copy is kept reachable for the leak checker.
 Sprite spriteOf(int width, int height, const std::vector<std::uint8_t>& pixels, std::uint8_t transparent) {
+    static auto* kept = new std::vector<Sprite>;
     Sprite s{};
     makeSprite(&s, std::int8_t(width), std::int8_t(height), pixels.data(), transparent);
+    kept->push_back(s);
     return s;
 }
 
