@@ -16,6 +16,7 @@ const Maker kMakers[] = {
     {"pictures", assets::makePictures},
     {"sprites", assets::makeSprites},
     {"font", assets::makeFont},
+    {"sound driver files", assets::makeSoundFiles},
 };
 
 }  // namespace

@@ -10,5 +10,7 @@ bool makePictures(const std::string& outDir, std::string& error);
 bool makeSprites(const std::string& outDir, std::string& error);
 // The font atlas "font.sci".
 bool makeFont(const std::string& outDir, std::string& error);
+// The six sound driver files (*.MSE) and the default "MSE.CFG".
+bool makeSoundFiles(const std::string& outDir, std::string& error);
 
 }  // namespace assets

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "../engine.h"
+#include "../sdl/window_machine.h"
 #include "../trace.h"
 #include "engine_core.h"
 
@@ -124,11 +124,14 @@ std::int64_t releaseHeard() {
 // Program thread: forgets the events not yet heard (the song stopped).
 void discardEvents() { we.tail.store(we.head.load(std::memory_order_acquire), std::memory_order_release); }
 
-// Gives the processor away until `untilNs` (at most kIdlePollNs from now).
+// Gives the processor away until `untilNs` (at most kIdlePollNs from now); a closed window or
+// Ctrl-C ends the program from here.
 void idleUntil(std::int64_t untilNs) {
+    windowCheckQuit();
     std::int64_t now = steadyNs();
     untilNs = std::min(untilNs, now + kIdlePollNs);
-    if (untilNs > now) std::this_thread::sleep_for(std::chrono::nanoseconds(untilNs - now));
+    if (untilNs > now)
+        windowSleepUntil(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(untilNs)));
 }
 
 void lockSong() {
