@@ -1,9 +1,18 @@
 # make run: set up, build, make the data and run the demo in a window.
 # make test: set up, build, make the data and run every test.
+# make test-sanitize: every test again in build-asan, under the address and undefined-behaviour
+#   sanitizers.
+# make fuzz: every fuzz target in build-fuzz (clang, libFuzzer) for FUZZ_SECONDS each, FUZZ_JOBS at
+#   once; make fuzz-ci: the same for FUZZ_CI_SECONDS each, as CI runs it.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+SANITIZE_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_CI_SECONDS ?= 20
+FUZZ_JOBS ?= $(JOBS)
 
-.PHONY: all deps configure build run test sanitize clean
+.PHONY: all deps configure build run test test-sanitize sanitize fuzz-build fuzz fuzz-ci clean
 
 all: build
 
@@ -22,5 +31,23 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNV_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE not-sanitized
+
+sanitize: test-sanitize
+
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNV_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target snv_fuzz_all
+
+fuzz: fuzz-build
+	bash tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+fuzz-ci: fuzz-build
+	bash tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_CI_SECONDS) $(FUZZ_JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

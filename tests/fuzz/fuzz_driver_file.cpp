@@ -1,0 +1,41 @@
+// Fuzz target: a driver file ("SB16.MSE", selected by "MSE.CFG") of any content opened by the
+// real engine, which then plays a small song at the format the file gives, and stops.
+#include <cstdint>
+
+#include "display/display.h"
+#include "fuzz_samples.h"
+#include "fuzz_support.h"
+#include "music/sound.h"
+#include "platform/engine.h"
+#include "platform/services.h"
+
+namespace {
+
+int playThroughDriver() {
+    setGraphicsMode();
+    startSound("vup-indi.gdm");
+    for (int i = 0; i < 6; ++i) {
+        engineChannelLevel(4, 255);
+        engineChannelLevel(4, 0);
+        engineSongPosition(255);
+        delayMs(50);
+    }
+    setTextMode();
+    stopSound();
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    enterFuzzFolder();
+    writeFuzzFile("MSE.CFG", sampleSoundConfig(5));
+    writeFuzzFile("vup-indi.gdm", sampleModule(6));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    writeFuzzFile("SB16.MSE", data, size);
+    if (runFuzzEntry(playThroughDriver) != 0) __builtin_trap();
+    return 0;
+}

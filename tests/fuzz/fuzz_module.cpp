@@ -1,0 +1,47 @@
+// Fuzz target: a module file ("vup-indi.gdm") of any content loaded by the real engine through
+// startSound; when it loads, a few seconds of it are played and its meters and position polled.
+#include <cstdint>
+
+#include "display/display.h"
+#include "fuzz_samples.h"
+#include "fuzz_support.h"
+#include "music/sound.h"
+#include "platform/engine.h"
+#include "platform/openmpt/driver_file.h"
+#include "platform/services.h"
+
+namespace {
+
+int loadAndPlay() {
+    setGraphicsMode();
+    startSound("vup-indi.gdm");
+    // The counting sequence's beat wait (a read of a silent meter goes on to the channel's next
+    // note, at most 2 s ahead) and the scenes' position polls; other channels only set.
+    for (int i = 0; i < 10; ++i) {
+        engineChannelLevel(4, 255);
+        engineChannelLevel(4, 2);
+        engineChannelLevel(31, 7);
+        engineChannelLevel(200, 255);
+        engineSongPosition(255);
+        delayMs(100);
+    }
+    setTextMode();
+    stopSound();
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    enterFuzzFolder();
+    writeFuzzFile("MSE.CFG", sampleSoundConfig(2));
+    // The cheapest device to render for (22.05 kHz, 8-bit mono) keeps the target fast.
+    writeFuzzFile("SB1X.MSE", driverFileBytes("SB1X.MSE", DeviceFormat{22050, 8, 1}));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    writeFuzzFile("vup-indi.gdm", data, size);
+    if (runFuzzEntry(loadAndPlay) != 0) __builtin_trap();
+    return 0;
+}

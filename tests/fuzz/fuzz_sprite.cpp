@@ -1,0 +1,60 @@
+// Fuzz target: a sprite file of any content read by loadSprite, its palette applied, and the
+// sprite drawn, restored and put through the effects at positions on and off the picture.
+#include <cstdint>
+#include <cstdlib>
+
+#include "display/display.h"
+#include "fuzz_support.h"
+#include "gfx/sprite.h"
+#include "gfx/sprite_draw.h"
+#include "gfx/sprite_effects.h"
+
+namespace {
+
+Sprite sprite;
+
+// (x, y) pairs: inside, across every edge, far outside, and the 16-bit extremes.
+constexpr std::int16_t kPlaces[][2] = {{0, 0},       {100, 80},     {-3, -3},          {310, 190},
+                                       {319, 199},   {-300, 50},    {400, 250},        {32767, 32767},
+                                       {-32768, -32768}};
+
+int drawLoadedSprite() {
+    setGraphicsMode();
+    loadSprite(&sprite, "fuzz.spr", 250, 0);
+    applySpritePalette(&sprite);
+    for (const auto& p : kPlaces) {
+        drawSpriteTo(&sprite, p[0], p[1], &mainBuffer);
+        restoreSpriteTo(&sprite, &mainBuffer);
+    }
+    // The effects drop what falls off the picture; a large sprite does, in places.
+    for (const auto& p : {kPlaces[0], kPlaces[2], kPlaces[3]}) {
+        drawSprite(&sprite, p[0], p[1]);
+        restoreSprite(&sprite);
+        drawSpriteWave(&sprite, p[0], p[1], 7, 4, 0.5f);
+        drawSpriteWaveTo(&sprite, p[0], p[1], 0, 300, 0.5f, &altBuffer);
+    }
+    drawSpriteScaled(&sprite, 10, 10, 300, 180);
+    drawSpriteScaled(&sprite, 0, 0, 1, 1);
+    drawSpriteScaled(&sprite, -5, -5, 400, 400);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    enterFuzzFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    writeFuzzFile("fuzz.spr", data, size);
+    int status = runFuzzEntry(drawLoadedSprite);
+    // The program never releases sprite memory (it lives for the whole run); a fuzz run loads
+    // thousands, so it gives the blocks back itself (allocate takes them from the C heap).
+    std::free(sprite.pixels);
+    std::free(sprite.saved);
+    std::free(sprite.colours);
+    sprite = Sprite{};
+    if (status != 0) __builtin_trap();
+    return 0;
+}
