@@ -2,9 +2,16 @@
 #include "record_options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
+#include "recorded_picture.h"
+#include "video_pipe.h"
+
 namespace {
+
+constexpr double kMaxRate = 1000;
+constexpr std::int64_t kMaxHoldMs = 600000;
 
 bool parseKeyTimes(const std::string& list, std::vector<std::int64_t>& out, std::string& error) {
     std::size_t at = 0;
@@ -29,16 +36,38 @@ bool parseKeyTimes(const std::string& list, std::vector<std::int64_t>& out, std:
     return true;
 }
 
+bool parseWhole(const std::string& text, long long low, long long high, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && errno == 0 && out >= low && out <= high;
+}
+
 }  // namespace
 
 const char* recordUsage() {
-    return "usage: snorkelvisan-record [--keys MS[,MS...]] [--trace FILE]\n"
+    return "usage: snorkelvisan-record [OUT] [--frames DIR] [--wav FILE] [--rate FPS] [--scale N]\n"
+           "                           [--hold MS] [--keys MS[,MS...]] [--trace FILE]\n"
            "Runs the demo on the virtual machine in the current directory (which holds the data\n"
-           "files) and exits with the demo's status.\n"
+           "files), as fast as the machine allows, records what it shows and plays, and exits with\n"
+           "the demo's status.\n"
+           "  OUT                a video with its sound, made by ffmpeg: .mp4, .m4v or .mov (H.264 and\n"
+           "                     AAC) or .mkv (H.264 and FLAC), 640x400 shown at 4:3\n"
+           "  --frames DIR       a PNG file for every frame that shows something new, and the list\n"
+           "                     DIR/frames.txt of the virtual time (ms) at which each is first shown\n"
+           "  --wav FILE         the sound as a WAV file (44.1 kHz, 16-bit stereo)\n"
+           "  --rate FPS         the video's frame rate; without it each frame keeps its retrace time\n"
+           "                     (70.086 a second) and a still picture is one long frame\n"
+           "  --scale N          picture size 640N x 400N, each pixel an N x N block (1..8, default 1)\n"
+           "  --hold MS          keep the last screen (the credits) MS more at the end (default 4000)\n"
            "  --keys MS[,MS...]  press a key (space) at each given virtual millisecond\n"
            "  --trace FILE       write the trace of every display, console, key, clock and engine\n"
            "                     event with its virtual time to FILE\n"
-           "When the demo waits for a key and no scripted key is left, the run ends with status 2.\n";
+           "Mode 13h pixels are 2x2 blocks of the picture and the text screen has 8x16 cells.\n"
+           "When the demo waits for a key and no scripted key is left, the run ends with status 2.\n"
+           "Exit status: the demo's; 64 for a bad command line, 73 when an output cannot be\n"
+           "written, 69 when ffmpeg cannot be run or fails, 130 when interrupted. A failed\n"
+           "recording leaves no partial output behind.\n";
 }
 
 bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::string& error) {
@@ -52,16 +81,55 @@ bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
             out = argv[++i];
             return true;
         };
+        std::string v;
         if (a == "--help" || a == "-h") {
             options.help = true;
         } else if (a == "--keys") {
-            std::string list;
-            if (!value(list) || !parseKeyTimes(list, options.keyTimesMs, error)) return false;
+            if (!value(v) || !parseKeyTimes(v, options.keyTimesMs, error)) return false;
         } else if (a == "--trace") {
             if (!value(options.traceFile)) return false;
-        } else {
-            error = "unknown argument \"" + a + "\"";
+        } else if (a == "--frames") {
+            if (!value(options.framesDir)) return false;
+        } else if (a == "--wav") {
+            if (!value(options.wavFile)) return false;
+        } else if (a == "--scale") {
+            long long n;
+            if (!value(v)) return false;
+            if (!parseWhole(v, 1, kMaxPictureScale, n)) {
+                error = "--scale takes a whole number from 1 to " + std::to_string(kMaxPictureScale) + "; not \"" + v + "\"";
+                return false;
+            }
+            options.scale = int(n);
+        } else if (a == "--hold") {
+            long long n;
+            if (!value(v)) return false;
+            if (!parseWhole(v, 0, kMaxHoldMs, n)) {
+                error = "--hold takes milliseconds from 0 to " + std::to_string(kMaxHoldMs) + "; not \"" + v + "\"";
+                return false;
+            }
+            options.holdMs = n;
+        } else if (a == "--rate") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            double r = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(r) || r <= 0 || r > kMaxRate) {
+                error = "--rate takes frames per second above 0 and up to 1000, such as 30 or 70.086; not \"" + v + "\"";
+                return false;
+            }
+            options.rate = r;
+        } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option \"" + a + "\"";
             return false;
+        } else if (!options.videoFile.empty()) {
+            error = "only one video file can be written; \"" + options.videoFile + "\" and \"" + a + "\" were given";
+            return false;
+        } else {
+            std::string known;
+            if (!videoContainerKnown(a, &known)) {
+                error = "the video file \"" + a + "\" must end in one of " + known;
+                return false;
+            }
+            options.videoFile = a;
         }
     }
     return true;

@@ -7,6 +7,12 @@
 struct RecordOptions {
     std::vector<std::int64_t> keyTimesMs;  // a key press (space) at each virtual millisecond
     std::string traceFile;                 // where the trace goes; empty: no trace file
+    std::string videoFile;                 // the video to write through ffmpeg; empty: none
+    std::string framesDir;                 // where PNG frames go; empty: none
+    std::string wavFile;                   // where the sound goes as WAV; empty: none
+    double rate = 0;                       // frames per second of the video; 0: the retrace's own
+    int scale = 1;                         // 1..8: the picture is 640x400 times this
+    std::int64_t holdMs = 4000;            // the last screen (the credits) stays this long at the end
     bool help = false;
 };
 

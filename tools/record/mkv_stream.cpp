@@ -1,0 +1,163 @@
+// The Matroska writer: EBML header, one segment of unknown size (a stream has no end to point
+// at), the two tracks, then a cluster per frame or per block of sound.
+#include "mkv_stream.h"
+
+#include <bit>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Timestamps count microseconds: fine enough for the 14.27 ms retrace and for sound blocks.
+constexpr std::uint64_t kTimestampScaleNs = 1000;
+constexpr int kVideoTrack = 1;
+constexpr int kAudioTrack = 2;
+
+// Element IDs (with their length marker bits, as they are written).
+enum : std::uint32_t {
+    kEbml = 0x1A45DFA3, kEbmlVersion = 0x4286, kEbmlReadVersion = 0x42F7, kEbmlMaxIdLength = 0x42F2,
+    kEbmlMaxSizeLength = 0x42F3, kDocType = 0x4282, kDocTypeVersion = 0x4287, kDocTypeReadVersion = 0x4285,
+    kSegment = 0x18538067, kInfo = 0x1549A966, kTimestampScale = 0x2AD7B1, kMuxingApp = 0x4D80,
+    kWritingApp = 0x5741, kTracks = 0x1654AE6B, kTrackEntry = 0xAE, kTrackNumber = 0xD7, kTrackUid = 0x73C5,
+    kTrackType = 0x83, kFlagLacing = 0x9C, kCodecId = 0x86, kDefaultDuration = 0x23E383, kVideo = 0xE0,
+    kPixelWidth = 0xB0, kPixelHeight = 0xBA, kDisplayWidth = 0x54B0, kDisplayHeight = 0x54BA,
+    kDisplayUnit = 0x54B2, kColourSpace = 0x2EB524, kAudio = 0xE1, kSamplingFrequency = 0xB5,
+    kChannels = 0x9F, kBitDepth = 0x6264, kCluster = 0x1F43B675, kClusterTimestamp = 0xE7,
+    kSimpleBlock = 0xA3,
+};
+
+void putId(std::string& out, std::uint32_t id) {
+    int bytes = id > 0xFFFFFF ? 4 : id > 0xFFFF ? 3 : id > 0xFF ? 2 : 1;
+    for (int i = bytes - 1; i >= 0; --i) out += char(id >> (8 * i));
+}
+
+// Sizes are always written in 8 bytes: simple, and any payload fits.
+void putSize(std::string& out, std::uint64_t size) {
+    out += char(0x01);
+    for (int i = 6; i >= 0; --i) out += char(size >> (8 * i));
+}
+
+void putElement(std::string& out, std::uint32_t id, const std::string& payload) {
+    putId(out, id);
+    putSize(out, payload.size());
+    out += payload;
+}
+
+std::string unsignedValue(std::uint64_t v) {
+    std::string s;
+    int bytes = 1;
+    while (bytes < 8 && (v >> (8 * bytes)) != 0) ++bytes;
+    for (int i = bytes - 1; i >= 0; --i) s += char(v >> (8 * i));
+    return s;
+}
+
+void putUnsigned(std::string& out, std::uint32_t id, std::uint64_t v) { putElement(out, id, unsignedValue(v)); }
+
+void putFloat(std::string& out, std::uint32_t id, double v) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    std::string s;
+    for (int i = 7; i >= 0; --i) s += char(bits >> (8 * i));
+    putElement(out, id, s);
+}
+
+bool write(MkvStream& stream, const void* data, std::size_t size) {
+    if (stream.failed) return false;
+    if (size != 0 && std::fwrite(data, 1, size, stream.out) != size) stream.failed = true;
+    return !stream.failed;
+}
+
+// A cluster holding one keyframe block of `size` bytes for `track`, at `atNs`.
+bool writeCluster(MkvStream& stream, int track, std::int64_t atNs, const void* data, std::size_t size) {
+    std::string timestamp;
+    putUnsigned(timestamp, kClusterTimestamp, std::uint64_t(atNs < 0 ? 0 : atNs) / kTimestampScaleNs);
+    std::string blockHead;
+    putId(blockHead, kSimpleBlock);
+    putSize(blockHead, 4 + size);
+    blockHead += char(0x80 | track);  // the track number as a one-byte vint
+    blockHead += char(0);             // timestamp relative to the cluster: 0
+    blockHead += char(0);
+    blockHead += char(0x80);          // keyframe
+    std::string head;
+    putId(head, kCluster);
+    putSize(head, timestamp.size() + blockHead.size() + size);
+    head += timestamp;
+    head += blockHead;
+    return write(stream, head.data(), head.size()) && write(stream, data, size);
+}
+
+}  // namespace
+
+bool mkvBegin(MkvStream& stream, std::FILE* out, int width, int height, std::int64_t frameDurationNs,
+              int audioRate, int audioChannels) {
+    stream = MkvStream{};
+    stream.out = out;
+    stream.width = width;
+    stream.height = height;
+    stream.audioChannels = audioChannels == 1 || audioChannels == 2 ? audioChannels : 0;
+
+    std::string ebml;
+    putUnsigned(ebml, kEbmlVersion, 1);
+    putUnsigned(ebml, kEbmlReadVersion, 1);
+    putUnsigned(ebml, kEbmlMaxIdLength, 4);
+    putUnsigned(ebml, kEbmlMaxSizeLength, 8);
+    putElement(ebml, kDocType, "matroska");
+    putUnsigned(ebml, kDocTypeVersion, 4);
+    putUnsigned(ebml, kDocTypeReadVersion, 2);
+
+    std::string info;
+    putUnsigned(info, kTimestampScale, kTimestampScaleNs);
+    putElement(info, kMuxingApp, "snorkelvisan-record");
+    putElement(info, kWritingApp, "snorkelvisan-record");
+
+    std::string video;
+    putUnsigned(video, kPixelWidth, std::uint64_t(width));
+    putUnsigned(video, kPixelHeight, std::uint64_t(height));
+    putUnsigned(video, kDisplayWidth, 4);
+    putUnsigned(video, kDisplayHeight, 3);
+    putUnsigned(video, kDisplayUnit, 3);  // display aspect ratio
+    putElement(video, kColourSpace, std::string("RGB\x18", 4));  // packed 24-bit RGB
+    std::string videoTrack;
+    putUnsigned(videoTrack, kTrackNumber, kVideoTrack);
+    putUnsigned(videoTrack, kTrackUid, kVideoTrack);
+    putUnsigned(videoTrack, kTrackType, 1);
+    putUnsigned(videoTrack, kFlagLacing, 0);
+    putElement(videoTrack, kCodecId, "V_UNCOMPRESSED");
+    putUnsigned(videoTrack, kDefaultDuration, std::uint64_t(frameDurationNs));
+    putElement(videoTrack, kVideo, video);
+    std::string tracks;
+    putElement(tracks, kTrackEntry, videoTrack);
+
+    if (stream.audioChannels) {
+        std::string audio;
+        putFloat(audio, kSamplingFrequency, double(audioRate));
+        putUnsigned(audio, kChannels, std::uint64_t(stream.audioChannels));
+        putUnsigned(audio, kBitDepth, 16);
+        std::string audioTrack;
+        putUnsigned(audioTrack, kTrackNumber, kAudioTrack);
+        putUnsigned(audioTrack, kTrackUid, kAudioTrack);
+        putUnsigned(audioTrack, kTrackType, 2);
+        putUnsigned(audioTrack, kFlagLacing, 0);
+        putElement(audioTrack, kCodecId, "A_PCM/INT/LIT");
+        putElement(audioTrack, kAudio, audio);
+        putElement(tracks, kTrackEntry, audioTrack);
+    }
+
+    std::string head;
+    putElement(head, kEbml, ebml);
+    putId(head, kSegment);
+    head += std::string("\x01\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8);  // unknown size
+    putElement(head, kInfo, info);
+    putElement(head, kTracks, tracks);
+    return write(stream, head.data(), head.size());
+}
+
+bool mkvVideoFrame(MkvStream& stream, std::int64_t atNs, const std::uint8_t* rgb) {
+    return writeCluster(stream, kVideoTrack, atNs, rgb, std::size_t(stream.width) * stream.height * 3);
+}
+
+bool mkvAudio(MkvStream& stream, std::int64_t atNs, const std::int16_t* samples, std::size_t frames) {
+    if (!stream.audioChannels || frames == 0) return !stream.failed;
+    // The samples are written in the machine's byte order, which is little-endian on our targets.
+    static_assert(std::endian::native == std::endian::little);
+    return writeCluster(stream, kAudioTrack, atNs, samples, frames * std::size_t(stream.audioChannels) * 2);
+}

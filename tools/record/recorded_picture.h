@@ -1,0 +1,56 @@
+// What the recorder shows of a retrace: the mode 13h picture or the text screen as one indexed
+// image of a fixed size, so both modes fit one video stream; and the test for a changed screen.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/common/text_screen.h"
+#include "platform/virtual/virtual_machine.h"
+
+// At scale 1 the image is 640x400: a mode 13h pixel is a 2x2 block, and the text screen's 80x25
+// cells are 8x16 glyphs (the VGA's ninth column dropped: it is blank, or a copy of the eighth
+// for the line-drawing codes, so nothing is lost). Both fill the same 4:3 monitor.
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 400;
+constexpr int kMaxPictureScale = 8;
+
+struct RecordedPicture {
+    int scale = 1;                     // 1..kMaxPictureScale: each base pixel as scale x scale
+    int width = 0;                     // kPictureWidth * scale
+    int height = 0;                    // kPictureHeight * scale
+    std::vector<std::uint8_t> indices; // width * height colour indices, row-major
+    std::uint8_t colours[256][3] = {}; // each index's colour, 8-bit red, green, blue
+    int colourCount = 0;               // indices in use are 0..colourCount-1 (16 or 256)
+};
+
+// Sizes the picture for `scale` (clamped to 1..kMaxPictureScale) and clears it to index 0.
+void pictureInit(RecordedPicture& picture, int scale);
+
+// The mode 13h screen: `pixels` (64000 indices, 320x200) through `dac` (256 entries of 6-bit
+// components, shown as v*4 + v/16, as the window does).
+void drawGraphicsPicture(RecordedPicture& picture, const std::uint8_t* pixels, const std::uint8_t (*dac)[3]);
+
+// The text screen in the 16 colours of the text mode, with the cursor (scan lines 13 and 14 of
+// its cell) when `cursorShown`.
+void drawTextPicture(RecordedPicture& picture, const TextScreen& text, bool cursorShown);
+
+// The picture that a retrace shows, in its mode; the cursor blinks as in the window.
+void drawFramePicture(RecordedPicture& picture, const VirtualFrame& frame);
+
+// The picture as packed 8-bit RGB, width * height * 3 bytes into `rgb` (resized as needed).
+void pictureToRgb(const RecordedPicture& picture, std::vector<std::uint8_t>& rgb);
+
+// What the last recorded frame showed, to tell whether a new retrace shows anything different.
+struct ShownScreen {
+    bool any = false;
+    std::uint8_t mode = 0;
+    std::uint8_t pixels[64000] = {};
+    std::uint8_t dac[256][3] = {};
+    TextScreen text = {};
+    bool cursorShown = false;
+};
+
+// True when `frame` looks different from `last` (always for the first frame), and then `last`
+// takes what the frame shows. Graphics: pixels or DAC; text: characters, attributes, cursor
+// position or blink.
+bool screenChanged(ShownScreen& last, const VirtualFrame& frame);

@@ -1,0 +1,34 @@
+// The recording's sound: 44.1 kHz 16-bit stereo from virtual time 0, silence wherever the engine
+// gave nothing, so that sample k is heard at k / 44100 s, with the frame of that moment.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kSoundRate = 44100;
+constexpr int kSoundChannels = 2;
+
+struct SoundTrack {
+    std::vector<std::int16_t> samples;  // interleaved left, right; frame k at k / kSoundRate s
+};
+
+// The first sound frame heard at or after `ns` nanoseconds.
+std::int64_t soundFrameAt(std::int64_t ns);
+// The time of sound frame `frame`, in nanoseconds (rounded down).
+std::int64_t soundFrameNs(std::int64_t frame);
+
+// Puts `frames` stereo frames of `rate` Hz (44100, or 22050, each then heard twice as long)
+// that start at `startNs` into the track. A block that starts within two frames of the track's
+// end continues it without a gap; one further on leaves silence before it; one that starts
+// earlier overwrites what was there.
+void soundPlace(SoundTrack& track, std::int64_t startNs, std::uint32_t rate, const std::int16_t* samples,
+                std::size_t frames);
+
+// Pads the track with silence up to sound frame `frame` (exclusive); never shortens it.
+void soundExtendTo(SoundTrack& track, std::int64_t frame);
+
+// Writes frames [0, frameCount) of the track (silence past its end) as a WAV file at `path`,
+// through a temporary file beside it, so a failure leaves nothing behind. On failure returns
+// false with the reason in `error`.
+bool writeWavFile(const std::string& path, const SoundTrack& track, std::int64_t frameCount, std::string& error);
