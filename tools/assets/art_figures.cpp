@@ -219,20 +219,20 @@ Kid castMember(int index) {
 Pose dancePose(int index) {
     Pose p;
     switch (((index % 6) + 6) % 6) {
-        case 0:  // left arm high, right arm out, left knee up
-            p.armLeft = 2.75; p.elbowLeft = 0.15; p.armRight = 1.7; p.elbowRight = 0.9;
-            p.legLeft = 0.7; p.kneeLeft = 1.5; p.legRight = 0.08; p.lean = -0.08; p.hop = 0.03;
+        case 0:  // left arm straight up, right arm out with the hand up, left knee high
+            p.armLeft = 2.8; p.elbowLeft = 0.05; p.armRight = 1.45; p.elbowRight = 1.25;
+            p.legLeft = 0.95; p.kneeLeft = 1.9; p.legRight = 0.06; p.lean = -0.12; p.hop = 0.04;
             break;
         case 1:  // the mirror step
-            p.armRight = 2.75; p.elbowRight = 0.15; p.armLeft = 1.7; p.elbowLeft = 0.9;
-            p.legRight = 0.7; p.kneeRight = 1.5; p.legLeft = 0.08; p.lean = 0.08; p.hop = 0.03;
+            p.armRight = 2.8; p.elbowRight = 0.05; p.armLeft = 1.45; p.elbowLeft = 1.25;
+            p.legRight = 0.95; p.kneeRight = 1.9; p.legLeft = 0.06; p.lean = 0.12; p.hop = 0.04;
             break;
         case 2:  // star jump
             p.armLeft = 2.3; p.elbowLeft = 0.0; p.armRight = 2.3; p.elbowRight = 0.0;
             p.legLeft = 0.4; p.legRight = 0.4; p.hop = 0.08;
             break;
         case 3:  // both arms straight up, on tiptoe
-            p.armLeft = 2.85; p.elbowLeft = -0.1; p.armRight = 2.85; p.elbowRight = -0.1;
+            p.armLeft = 2.45; p.elbowLeft = -0.15; p.armRight = 2.45; p.elbowRight = -0.15;
             p.legLeft = 0.1; p.legRight = 0.1; p.hop = 0.02;
             break;
         case 4:  // waving, one knee out
