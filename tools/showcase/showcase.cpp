@@ -1,0 +1,175 @@
+// The showcase's scenery and its frame loop.
+#include "showcase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "display/display.h"
+#include "display/primitives.h"
+#include "gfx/font_text.h"
+#include "gfx/picture.h"
+#include "gfx/sprite_effects.h"
+#include "platform/services.h"
+#include "showcase_art.h"
+
+namespace {
+
+constexpr int kFrames = 25 * 70;  // about 25 seconds at the retrace rate
+
+// CP437: \x8e is Ä, \x99 is Ö, \x8f is Å.
+const char kScroll[] =
+    "SNORKELVISAN VISAR SITT RITBIBLIOTEK: PUNKTER, LINJER, RUTOR OCH FYLLDA RUTOR, TEXT OCH DEN H\x8e"
+    "R RULLTEXTEN, SPRITES SOM RITAS OCH \x8eTERST\x8eLLS, V\x8eGOR OCH SKALNING. TRYCK EN TANGENT F\x99"
+    "R ATT SLUTA!          ";
+constexpr std::int16_t kScrollLength = sizeof kScroll - 1;
+
+// The panels: lines top left, the wave drawn into a buffer bottom left, the sprite over its
+// background in the middle, the wave through the pixel primitives top right, the scaled
+// sprite bottom right.
+struct Box {
+    int left, top, right, bottom;  // the frame; the inside is one pixel in
+};
+constexpr Box kLines{4, 30, 103, 98};
+constexpr Box kBufferWave{4, 102, 103, 170};
+constexpr Box kMiddle{108, 30, 211, 170};
+constexpr Box kWave{216, 30, 315, 98};
+constexpr Box kScaled{216, 102, 315, 170};
+
+void frame(const Box& b) { drawRect(b.left, b.top, b.right, b.bottom, kFrame); }
+void clearInside(const Box& b, std::uint8_t colour) {
+    fillRect(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1, colour);
+}
+
+// A small generator of the showcase's own, for the stars.
+std::uint32_t nextRandom(std::uint32_t* state) {
+    *state = *state * 1664525u + 1013904223u;
+    return *state >> 8;
+}
+
+// The fan of lines from the middle of the panel to every fourth point of its edge.
+void drawFan(int colourShift) {
+    const int cx = (kLines.left + kLines.right) / 2, cy = (kLines.top + kLines.bottom) / 2;
+    const int l = kLines.left + 2, t = kLines.top + 2, r = kLines.right - 2, b = kLines.bottom - 2;
+    int n = 0;
+    auto ray = [&](int x, int y) {
+        drawLine(std::int16_t(cx), std::int16_t(cy), std::int16_t(x), std::int16_t(y),
+                 std::uint8_t(kRainbow + (n++ / 3 + colourShift) % 8));
+    };
+    for (int x = l; x < r; x += 4) ray(x, t);
+    for (int y = t; y < b; y += 4) ray(r, y);
+    for (int x = r; x > l; x -= 4) ray(x, b);
+    for (int y = b; y > t; y -= 4) ray(l, y);
+}
+
+void drawScenery(std::uint32_t* seed) {
+    clearScreen(kInk);
+    drawText(58, 4, "SNORKELVISAN", 12);
+    drawLine(0, 26, 319, 26, kFrame);
+    for (const Box* b : {&kLines, &kBufferWave, &kMiddle, &kWave, &kScaled}) {
+        clearInside(*b, kPanel);
+        frame(*b);
+    }
+    // The middle panel: bands, nested outlines and stars for the sprite to pass over.
+    for (int y = kMiddle.top + 1; y < kMiddle.bottom; y += 8)
+        fillRect(kMiddle.left + 1, std::int16_t(y), kMiddle.right - 1, std::int16_t(std::min(y + 3, kMiddle.bottom - 1)),
+                 kStripeA);
+    for (int k = 0; k < 5; ++k)
+        drawRect(std::int16_t(kMiddle.left + 12 + 8 * k), std::int16_t(kMiddle.top + 14 + 8 * k),
+                 std::int16_t(kMiddle.right - 12 - 8 * k), std::int16_t(kMiddle.bottom - 14 - 8 * k),
+                 std::uint8_t(kRainbow + k));
+    for (int k = 0; k < 60; ++k) {
+        const int x = kMiddle.left + 2 + int(nextRandom(seed) % (kMiddle.right - kMiddle.left - 3));
+        const int y = kMiddle.top + 2 + int(nextRandom(seed) % (kMiddle.bottom - kMiddle.top - 3));
+        putPixel(std::int16_t(x), std::int16_t(y), kStar);
+    }
+    drawFan(0);
+}
+
+// Stars twinkle: a pixel read back as a star goes dark, a dark one on a band lights up.
+void twinkle(std::uint32_t* seed) {
+    const int x = kMiddle.left + 2 + int(nextRandom(seed) % (kMiddle.right - kMiddle.left - 3));
+    const int y = kMiddle.top + 2 + int(nextRandom(seed) % (kMiddle.bottom - kMiddle.top - 3));
+    std::uint8_t seen = 0;
+    getPixel(std::int16_t(x), std::int16_t(y), &seen);
+    if (seen == kStar) putPixel(std::int16_t(x), std::int16_t(y), kStripeB);
+    else if (seen == kStripeA || seen == kPanel) putPixel(std::int16_t(x), std::int16_t(y), kStar);
+}
+
+void colourBar(int frameNumber) {
+    for (int i = 0; i < 16; ++i) {
+        const int left = 4 + i * 312 / 16, right = 4 + (i + 1) * 312 / 16 - 2;
+        fillRect(std::int16_t(left), 173, std::int16_t(right), 176, std::uint8_t(kRainbow + (i + frameNumber / 6) % 8));
+    }
+}
+
+// The wave composed in a frame buffer and copied into the panel row by row.
+void bufferWave(Sprite* flag, float phase) {
+    const int left = kBufferWave.left + 1, width = kBufferWave.right - kBufferWave.left - 1;
+    for (int y = kBufferWave.top + 1; y < kBufferWave.bottom; ++y)
+        byteFill(mainBuffer.pixels + y * kScreenWidth + left, kPanel, std::uint16_t(width));
+    drawSpriteWaveTo(flag, 30, 124, 1, 14, phase, &mainBuffer);
+    for (int y = kBufferWave.top + 1; y < kBufferWave.bottom; ++y)
+        blockCopy(screen()->pixels + y * kScreenWidth + left, mainBuffer.pixels + y * kScreenWidth + left,
+                  std::uint16_t(width));
+}
+
+}  // namespace
+
+int showcaseMain() {
+    // The font's own palette, with the showcase's colours at the top.
+    loadPicture("font.sci", &altBuffer, &altPalette);
+    addShowcaseColours(&altPalette);
+    Sprite ball{}, flag{}, fish{};
+    makeBall(&ball);
+    makeFlag(&flag);
+    makeFish(&fish);
+
+    setGraphicsMode();
+    setPalette(&altPalette);
+    std::uint32_t seed = 1997;
+    drawScenery(&seed);
+    scrollText(kScroll, kScrollLength, 1);
+
+    int bx = kMiddle.left + 10, by = kMiddle.top + 20, dx = 1, dy = 1;
+    drawSprite(&ball, std::int16_t(bx), std::int16_t(by));
+    float phase = 0.0f;
+    for (int n = 0; n < kFrames; ++n) {
+        waitRetrace();
+        // The ball over its background: the saved pixels go back before each move.
+        restoreSprite(&ball);
+        twinkle(&seed);
+        if (bx + dx <= kMiddle.left || bx + dx + ball.width >= kMiddle.right) dx = -dx;
+        if (by + dy <= kMiddle.top || by + dy + ball.height >= kMiddle.bottom) dy = -dy;
+        bx += dx;
+        by += dy;
+        drawSprite(&ball, std::int16_t(bx), std::int16_t(by));
+
+        phase += 0.12f;
+        clearInside(kWave, kPanel);
+        drawSpriteWave(&flag, 242, 52, 2, 10, phase);
+        bufferWave(&flag, phase * 0.7f);
+
+        const int tw = 12 + int(42.0 * (1.0 - std::cos(n * 0.03)));
+        const int th = tw * 2 / 3;
+        clearInside(kScaled, kPanel);
+        drawSpriteScaled(&fish, std::int16_t(266 - tw / 2), std::int16_t(136 - th / 2), std::int16_t(tw),
+                         std::int16_t(th));
+
+        if (n % 8 == 0) drawFan(n / 8);
+        colourBar(n);
+
+        for (int step = 0; step < 2; ++step)
+            if (scrollText(kScroll, kScrollLength, 0) == 1 && scrollCharIndex >= kScrollLength)
+                scrollText(kScroll, kScrollLength, 1);
+
+        if (keyWaiting()) {
+            keyRead();
+            break;
+        }
+    }
+    fadeToBlack();
+    setTextMode();
+    consolePrint("snorkelvisan-showcase: every operation of the drawing library has been shown.\n");
+    return 0;
+}
