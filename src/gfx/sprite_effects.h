@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "sprite.h"
 
+// The sprite and the buffer stay the caller's; nothing keeps a pointer to them after a call.
 // None of these clips by design: callers keep every position inside the 320x200 picture (the
 // limits are given per operation). A point outside it is dropped, and no byte outside the
 // target or the sprite's pixels is ever read or written.

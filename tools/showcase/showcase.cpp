@@ -108,7 +108,7 @@ void bufferWave(Sprite* flag, float phase) {
     const int left = kBufferWave.left + 1, width = kBufferWave.right - kBufferWave.left - 1;
     for (int y = kBufferWave.top + 1; y < kBufferWave.bottom; ++y)
         byteFill(mainBuffer.pixels + y * kScreenWidth + left, kPanel, std::uint16_t(width));
-    drawSpriteWaveTo(flag, 30, 124, 1, 14, phase, &mainBuffer);
+    drawSpriteWaveTo(flag, 30, 124, 2, 14, phase, &mainBuffer);
     for (int y = kBufferWave.top + 1; y < kBufferWave.bottom; ++y)
         blockCopy(screen()->pixels + y * kScreenWidth + left, mainBuffer.pixels + y * kScreenWidth + left,
                   std::uint16_t(width));
@@ -147,7 +147,7 @@ int showcaseMain() {
 
         phase += 0.12f;
         clearInside(kWave, kPanel);
-        drawSpriteWave(&flag, 242, 52, 2, 10, phase);
+        drawSpriteWave(&flag, 242, 52, 1, 10, phase);
         bufferWave(&flag, phase * 0.7f);
 
         const int tw = 12 + int(42.0 * (1.0 - std::cos(n * 0.03)));
