@@ -3,6 +3,7 @@
 
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -65,7 +66,9 @@ std::string millis(std::int64_t ns) {
 bool framesBegin(FrameFiles& files, const std::string& dir, std::string& error) {
     files = FrameFiles{};
     files.dir = dir;
-    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+    if (::mkdir(dir.c_str(), 0777) == 0) {
+        files.madeDir = true;
+    } else if (errno != EEXIST) {
         error = "cannot make the frames folder " + dir + ": " + std::strerror(errno);
         return false;
     }
@@ -121,4 +124,6 @@ void framesDiscard(FrameFiles& files) {
     for (const std::string& path : files.written) std::remove(path.c_str());
     files.written.clear();
     files.count = 0;
+    if (files.madeDir) ::rmdir(files.dir.c_str());
+    files.madeDir = false;
 }

@@ -17,6 +17,7 @@ struct FrameFiles {
     std::FILE* list = nullptr;
     int count = 0;
     std::vector<std::string> written;  // paths written, removed again if the recording fails
+    bool madeDir = false;              // the folder was made here, and goes again on failure
 };
 
 // Makes `dir` (one level; an existing folder is used as it is) and opens its list. On failure
@@ -30,5 +31,6 @@ bool framesWrite(FrameFiles& files, std::int64_t atNs, const RecordedPicture& pi
 // Writes the list's end line and closes it.
 bool framesEnd(FrameFiles& files, std::int64_t endNs, std::string& error);
 
-// After a failure: closes the list and removes every file written (the folder stays).
+// After a failure: closes the list and removes every file written, and the folder if it was
+// made by framesBegin.
 void framesDiscard(FrameFiles& files);

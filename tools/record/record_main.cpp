@@ -117,7 +117,8 @@ bool recordEnd(std::int64_t runEndNs, std::int64_t& endNs) {
     std::int64_t holdEnd = runEndNs + rec.options->holdMs * 1000000;
     VirtualFrame last = finalFrame(runEndNs);
     if (screenChanged(rec.shown, last) && !recordPicture(last, std::max<std::int64_t>(runEndNs, rec.lastFrameNs))) return false;
-    for (std::int64_t k = runEndNs / kRefreshPeriodNs + 1; k * kRefreshPeriodNs < holdEnd; ++k) {
+    // Each frame lasts at least a retrace, so none starts in the hold's last retrace.
+    for (std::int64_t k = runEndNs / kRefreshPeriodNs + 1; (k + 1) * kRefreshPeriodNs <= holdEnd; ++k) {
         VirtualFrame held = finalFrame(k * kRefreshPeriodNs);
         if (screenChanged(rec.shown, held) && !recordPicture(held, held.atNs)) return false;
     }

@@ -1,0 +1,53 @@
+// Runs the real snorkelvisan-record in a folder and hands back its status and output; reads
+// back what it wrote (ffprobe's view of a video, the frame list, a WAV header).
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct RecorderResult {
+    int status = -1;         // exit status, or -signal
+    std::string stdoutText;
+    std::string stderrText;
+};
+
+// Runs the recorder with `args` in `workDir`; `path`, when given, replaces PATH (to hide or fake
+// ffmpeg).
+RecorderResult runRecorder(const std::vector<std::string>& args, const std::string& workDir,
+                           const std::string& path = "");
+
+// The same, calling `whileRunning` with the recorder's process id once it has started.
+RecorderResult runRecorderWith(const std::vector<std::string>& args, const std::string& workDir,
+                               const std::function<void(pid_t)>& whileRunning);
+
+// A fresh temporary folder, removed with everything in it when the value goes.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
+// The names in `dir` (without "." and ".."), sorted.
+std::vector<std::string> folderEntries(const std::string& dir);
+
+bool fileExists(const std::string& path);
+
+// ffprobe's key=value lines for the streams and the format of `file`, as "stream0.codec_name",
+// "stream1.codec_type", "format.duration" and so on. Empty when ffprobe cannot read it.
+std::map<std::string, std::string> probe(const std::string& file);
+
+// One line of frames.txt: the time a file is first shown, and its name ("end" for the last line).
+struct FrameListEntry {
+    double ms;
+    std::string name;
+};
+std::vector<FrameListEntry> readFrameList(const std::string& dir);
+
+// The folder of the data set made by the build.
+std::string dataDir();

@@ -1,0 +1,186 @@
+// PNG frames and the WAV file, written without ffmpeg: which frames are written and when, what
+// they show (the closing picture through its palette, the credits in the text screen's glyphs),
+// and the sound's length, silence and identity with the video's sound.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/sdl/text_glyphs.h"
+#include "png_codec.h"
+#include "recorder_run.h"
+#include "sci_format.h"
+
+namespace {
+
+constexpr double kRetraceMs = 1000 / 70.086;
+
+std::vector<std::uint8_t> readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+convert::PngImage readFrame(const std::string& path) {
+    convert::PngImage png;
+    std::string error;
+    EXPECT_TRUE(convert::readPng(readAll(path), 8192, 8192, {}, png, &error)) << path << ": " << error;
+    return png;
+}
+
+std::array<std::uint8_t, 3> pixelColour(const convert::PngImage& png, std::uint32_t x, std::uint32_t y) {
+    return png.palette.at(png.pixels.at(std::size_t(y) * png.width + x));
+}
+
+std::uint8_t dacTo8(std::uint8_t v) { return std::uint8_t((v & 63) * 4 + (v & 63) / 16); }
+
+class Frames : public ::testing::TestWithParam<int> {};
+
+TEST_P(Frames, ChangedFramesOnlyWithTheirTimesShowingWhatTheScreenShowed) {
+    const int scale = GetParam();
+    ScratchFolder out;
+    std::string dir = out.path + "/frames";
+    RecorderResult r = runRecorder({"--frames", dir, "--keys", "0", "--hold", "1000", "--scale", std::to_string(scale)},
+                                   dataDir());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::vector<FrameListEntry> list = readFrameList(dir);
+    ASSERT_GE(list.size(), 4u);
+    EXPECT_EQ(list.back().name, "end");
+    EXPECT_NEAR(list.back().ms, 4000, 1);
+    EXPECT_EQ(list.front().ms, 0);
+    std::vector<std::string> files = folderEntries(dir);
+    EXPECT_EQ(files.size(), list.size()) << "every listed frame and the list itself, nothing else";
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+        EXPECT_LT(list[i].ms, list[i + 1].ms);
+        EXPECT_TRUE(fileExists(dir + "/" + list[i].name)) << list[i].name;
+    }
+
+    // First the closing picture, alone for its 3000 ms: each mode 13h pixel a block of the
+    // colour its index has in the picture's palette.
+    EXPECT_NEAR(list[1].ms, 3000, 1);
+    std::vector<std::uint8_t> sciBytes;
+    formats::SciImage sci;
+    std::string error;
+    ASSERT_TRUE(formats::readFile(dataDir() + "/inrbild.sci", sciBytes, &error)) << error;
+    ASSERT_TRUE(formats::parseSci(sciBytes, sci, &error)) << error;
+    convert::PngImage closing = readFrame(dir + "/" + list[0].name);
+    ASSERT_EQ(closing.width, 640u * scale);
+    ASSERT_EQ(closing.height, 400u * scale);
+    int wrong = 0;
+    for (std::uint32_t y = 0; y < closing.height; ++y) {
+        for (std::uint32_t x = 0; x < closing.width; ++x) {
+            std::uint8_t index = sci.pixels[x / (2 * scale) + 320 * (y / (2 * scale))];
+            std::array<std::uint8_t, 3> want = {dacTo8(sci.palette[3 * index]), dacTo8(sci.palette[3 * index + 1]),
+                                                dacTo8(sci.palette[3 * index + 2])};
+            if (pixelColour(closing, x, y) != want) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels of the closing picture that differ from inrbild.sci";
+
+    // Then the credits: the first cell holds the 'S' of "Snorkelvisan" in light grey on black.
+    convert::PngImage credits = readFrame(dir + "/" + list[1].name);
+    const std::array<std::uint8_t, 3> ink = {170, 170, 170}, paper = {0, 0, 0};
+    for (int line = 0; line < kGlyphHeight * scale; ++line) {
+        for (int x = 0; x < 8 * scale; ++x) {
+            bool set = (kTextGlyphs['S'][line / scale] >> (kGlyphWidth - 1 - x / scale)) & 1;
+            ASSERT_EQ(pixelColour(credits, std::uint32_t(x), std::uint32_t(line)), set ? ink : paper)
+                << "cell (0,0) at " << x << "," << line;
+        }
+    }
+
+    // Then nothing but the cursor, which blinks every 8 retraces.
+    for (std::size_t i = 2; i + 1 < list.size(); ++i) {
+        double gap = list[i].ms - list[i - 1].ms;
+        if (i == 2) EXPECT_LE(gap, 8 * kRetraceMs + 0.01);
+        else EXPECT_NEAR(gap, 8 * kRetraceMs, 0.01) << list[i].name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Frames, ::testing::Values(1, 2));
+
+struct Wav {
+    int channels = 0, rate = 0, bits = 0;
+    std::vector<std::int16_t> samples;
+};
+
+Wav readWav(const std::string& path) {
+    std::vector<std::uint8_t> b = readAll(path);
+    Wav w;
+    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+        std::string(b.begin() + 8, b.begin() + 16) != "WAVEfmt ")
+        return w;
+    auto le = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i) v |= std::uint32_t(b[at + i]) << (8 * i);
+        return v;
+    };
+    w.channels = int(le(22, 2));
+    w.rate = int(le(24, 4));
+    w.bits = int(le(34, 2));
+    std::uint32_t size = le(40, 4);
+    EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
+    EXPECT_EQ(size + 44, b.size());
+    EXPECT_EQ(le(4, 4), b.size() - 8);
+    for (std::size_t at = 44; at + 1 < b.size(); at += 2) w.samples.push_back(std::int16_t(le(at, 2)));
+    return w;
+}
+
+double rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+    double sum = 0;
+    for (std::size_t i = from; i < to && i < s.size(); ++i) sum += double(s[i]) * s[i];
+    return to > from ? std::sqrt(sum / double(to - from)) : 0;
+}
+
+// The song stops as soon as the key is seen, so the sound is silence from the first retrace on.
+TEST(Sound, TheWavFileCoversTheWholeRunAndIsSilentAfterTheSongStops) {
+    ScratchFolder out;
+    std::string wav = out.path + "/run.wav";
+    RecorderResult r = runRecorder({"--wav", wav, "--keys", "0", "--hold", "500"}, dataDir());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    Wav w = readWav(wav);
+    EXPECT_EQ(w.channels, 2);
+    EXPECT_EQ(w.rate, 44100);
+    EXPECT_EQ(w.bits, 16);
+    EXPECT_NEAR(double(w.samples.size()) / 2 / 44100, 3.5, 0.002);
+    EXPECT_EQ(rms(w.samples, 2 * 441, w.samples.size()), 0);
+    EXPECT_EQ(folderEntries(out.path), std::vector<std::string>{"run.wav"});
+}
+
+std::vector<std::int16_t> decodedSound(const std::string& video) {
+    std::string command = "ffmpeg -v error -i '" + video + "' -map 0:a -f s16le -acodec pcm_s16le - 2>/dev/null";
+    std::vector<std::int16_t> samples;
+    std::FILE* p = popen(command.c_str(), "r");
+    if (!p) return samples;
+    std::int16_t chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 2, 4096, p)) > 0) samples.insert(samples.end(), chunk, chunk + n);
+    pclose(p);
+    return samples;
+}
+
+// Two seconds of the counting sequence with the song: sound from the start of mixing, silence
+// from the key on; the video's (lossless) sound is the WAV's, sample for sample from time 0.
+TEST(Sound, TheSongIsHeardFromItsStartAndTheVideoCarriesTheSameSamples) {
+    if (!fileExists(dataDir() + "/vup-indi.gdm")) GTEST_SKIP() << "the data set has no song (vup-indi.gdm) yet";
+    ScratchFolder out;
+    std::string wav = out.path + "/run.wav", video = out.path + "/run.mkv", trace = out.path + "/trace.txt";
+    RecorderResult r = runRecorder({video, "--wav", wav, "--keys", "2000", "--hold", "0", "--trace", trace}, dataDir());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    Wav w = readWav(wav);
+    ASSERT_EQ(w.rate, 44100);
+    const std::size_t second = 2 * 44100;
+    EXPECT_GT(rms(w.samples, second / 10, 2 * second - second / 10), 100) << "the song plays";
+    EXPECT_EQ(rms(w.samples, 2 * second + second / 10, w.samples.size()), 0) << "silence after the song stops";
+
+    std::vector<std::int16_t> fromVideo = decodedSound(video);
+    ASSERT_FALSE(fromVideo.empty());
+    EXPECT_NEAR(double(fromVideo.size()), double(w.samples.size()), 2 * 2048);
+    std::size_t n = std::min(fromVideo.size(), w.samples.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < n; ++i) differing += fromVideo[i] != w.samples[i];
+    EXPECT_EQ(differing, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The recorder's refusals: bad command lines, outputs that cannot be written, ffmpeg missing or
+// failing, an interruption. Each ends with a clear message and its status, and leaves no output.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "recorder_run.h"
+
+namespace {
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> args;  // "OUT" at the start of an argument stands for the scratch folder
+    int status;
+    const char* message;            // part of the message on the standard error
+};
+
+class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+
+std::vector<std::string> placed(const std::vector<std::string>& args, const std::string& folder) {
+    std::vector<std::string> out;
+    for (const std::string& a : args) out.push_back(a.rfind("OUT", 0) == 0 ? folder + a.substr(3) : a);
+    return out;
+}
+
+TEST_P(Refusal, EndsWithAMessageAndLeavesNothing) {
+    const RefusalCase& c = GetParam();
+    ScratchFolder out;
+    RecorderResult r = runRecorder(placed(c.args, out.path), dataDir());
+    EXPECT_EQ(r.status, c.status) << r.stderrText;
+    EXPECT_NE(r.stderrText.find(c.message), std::string::npos) << r.stderrText;
+    EXPECT_EQ(folderEntries(out.path), std::vector<std::string>{});
+    EXPECT_EQ(r.stdoutText, "") << "the demo did not run";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Refusal,
+    ::testing::Values(
+        RefusalCase{"KeysNotANumber", {"OUT/a.mp4", "--keys", "12,abc"}, 64, "--keys takes milliseconds"},
+        RefusalCase{"KeysBackwards", {"OUT/a.mp4", "--keys", "500,100"}, 64, "--keys times must not go backwards"},
+        RefusalCase{"UnknownOption", {"OUT/a.mp4", "--frobnicate"}, 64, "unknown option \"--frobnicate\""},
+        RefusalCase{"ScaleTooLarge", {"OUT/a.mp4", "--scale", "9"}, 64, "--scale takes a whole number from 1 to 8"},
+        RefusalCase{"ScaleZero", {"OUT/a.mp4", "--scale", "0"}, 64, "--scale takes a whole number"},
+        RefusalCase{"RateZero", {"OUT/a.mp4", "--rate", "0"}, 64, "--rate takes frames per second"},
+        RefusalCase{"RateNotANumber", {"OUT/a.mp4", "--rate", "fast"}, 64, "--rate takes frames per second"},
+        RefusalCase{"HoldNegative", {"OUT/a.mp4", "--hold", "-5"}, 64, "--hold takes milliseconds"},
+        RefusalCase{"UnknownContainer", {"OUT/a.avi"}, 64, "must end in one of .mp4, .m4v, .mov, .mkv"},
+        RefusalCase{"TwoVideos", {"OUT/a.mp4", "OUT/b.mkv"}, 64, "only one video file can be written"},
+        RefusalCase{"ValueMissing", {"OUT/a.mp4", "--wav"}, 64, "--wav needs a value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The message names the path as given; the case table writes OUT for it.
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, Refusal,
+    ::testing::Values(
+        RefusalCase{"VideoInAMissingFolder", {"OUT/missing/a.mp4", "--frames", "OUT/frames"}, 73, "cannot write"},
+        RefusalCase{"WavInAMissingFolder", {"OUT/a.mkv", "--wav", "OUT/missing/a.wav"}, 73, "cannot write"},
+        RefusalCase{"FramesInAMissingFolder", {"OUT/a.mkv", "--frames", "OUT/missing/frames"}, 73,
+                    "cannot make the frames folder"},
+        RefusalCase{"TraceInAMissingFolder", {"OUT/a.mkv", "--trace", "OUT/missing/t.txt"}, 73, "cannot write"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A folder holding a stand-in ffmpeg that runs `script`.
+std::string fakeFfmpeg(const std::string& folder, const std::string& script) {
+    std::string bin = folder + "/bin";
+    mkdir(bin.c_str(), 0777);
+    std::ofstream(bin + "/ffmpeg") << "#!/bin/sh\n" << script << "\n";
+    chmod((bin + "/ffmpeg").c_str(), 0755);
+    return bin;
+}
+
+struct FfmpegCase {
+    const char* name;
+    const char* script;  // the stand-in ffmpeg; empty: no ffmpeg on the PATH at all
+    const char* message;
+};
+
+class FfmpegFailure : public ::testing::TestWithParam<FfmpegCase> {};
+
+TEST_P(FfmpegFailure, EndsWithStatus69AndKeepsNoOutput) {
+    const FfmpegCase& c = GetParam();
+    ScratchFolder tools, out;
+    std::string path = *c.script ? fakeFfmpeg(tools.path, c.script) + ":/usr/bin:/bin" : tools.path;
+    RecorderResult r = runRecorder({out.path + "/a.mp4", "--wav", out.path + "/a.wav", "--frames", out.path + "/f",
+                                    "--keys", "0"},
+                                   dataDir(), path);
+    EXPECT_EQ(r.status, 69) << r.stderrText;
+    EXPECT_NE(r.stderrText.find(c.message), std::string::npos) << r.stderrText;
+    EXPECT_EQ(folderEntries(out.path), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encoder, FfmpegFailure,
+    ::testing::Values(FfmpegCase{"Missing", "", "cannot start ffmpeg"},
+                      FfmpegCase{"StopsReading", "head -c 1000 >/dev/null; exit 1", "ffmpeg stopped reading the frames"},
+                      FfmpegCase{"FailsAtTheEnd", "cat >/dev/null; exit 1", "ffmpeg failed with status 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl-C while recording the whole demo: status 130, and the partial video is gone.
+TEST(Interruption, EndsWithStatus130AndRemovesThePartialVideo) {
+    ScratchFolder out;
+    RecorderResult r = runRecorderWith({out.path + "/a.mkv"}, dataDir(), [&](pid_t pid) {
+        // The whole demo takes seconds to record; a moment in, it is well under way.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(pid, SIGINT);
+    });
+    EXPECT_EQ(r.status, 130) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("interrupted"), std::string::npos) << r.stderrText;
+    EXPECT_EQ(folderEntries(out.path), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Videos made through ffmpeg, read back with ffprobe: codecs per container, the 4:3 shape, the
+// length of a short run, and sound and picture on one timeline.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "recorder_run.h"
+
+namespace {
+
+struct VideoCase {
+    const char* name;
+    const char* file;
+    std::vector<std::string> extra;  // more options
+    const char* audioCodec;
+    double rate;                     // 0: each frame keeps its retrace time
+    int scale;                       // the picture is 640x400 times this
+};
+
+class Video : public ::testing::TestWithParam<VideoCase> {};
+
+double number(const std::map<std::string, std::string>& v, const std::string& key) {
+    auto found = v.find(key);
+    return found == v.end() ? -1 : std::atof(found->second.c_str());
+}
+
+// A key at once: the scenes are skipped, the closing picture shows for 3000 ms, then the credits,
+// which with --hold 0 stay for one retrace. So the recording lasts 3 s and a frame.
+TEST_P(Video, AKeyAtOnceGivesTheClosingPictureAndTheCreditsWithSound) {
+    const VideoCase& c = GetParam();
+    ScratchFolder out;
+    std::string file = out.path + "/" + c.file;
+    std::vector<std::string> args = {file, "--keys", "0", "--hold", "0"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    RecorderResult r = runRecorder(args, dataDir());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("times real time"), std::string::npos) << r.stderrText;
+    EXPECT_EQ(folderEntries(out.path), std::vector<std::string>{c.file}) << "no temporary file is left";
+
+    auto v = probe(file);
+    ASSERT_FALSE(v.empty()) << "ffprobe cannot read " << file;
+    EXPECT_EQ(v["stream0.codec_type"], "video");
+    EXPECT_EQ(v["stream0.codec_name"], "h264");
+    EXPECT_EQ(v["stream0.width"], std::to_string(640 * c.scale));
+    EXPECT_EQ(v["stream0.height"], std::to_string(400 * c.scale));
+    EXPECT_EQ(v["stream0.display_aspect_ratio"], "4:3");
+    EXPECT_EQ(v["stream1.codec_type"], "audio");
+    EXPECT_EQ(v["stream1.codec_name"], c.audioCodec);
+    EXPECT_EQ(v["stream1.sample_rate"], "44100");
+    EXPECT_EQ(v["stream1.channels"], "2");
+
+    const double expected = 3.0 + 1 / 70.086;
+    EXPECT_NEAR(number(v, "format.duration"), expected, 0.03);
+    // Both tracks start at 0: sound sample k and the picture of time k / 44100 s play together.
+    EXPECT_NEAR(number(v, "stream0.start_time"), 0, 0.001);
+    EXPECT_NEAR(number(v, "stream1.start_time"), 0, 0.001);
+    double frames = number(v, "stream0.nb_read_frames");
+    if (c.rate > 0) {
+        EXPECT_NEAR(frames, expected * c.rate, 2);
+    } else {
+        // The closing picture and the credits, each sent once: a still picture is one frame.
+        EXPECT_GE(frames, 2);
+        EXPECT_LE(frames, 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, Video,
+    ::testing::Values(VideoCase{"Mkv", "run.mkv", {}, "flac", 0, 1}, VideoCase{"Mp4", "run.mp4", {}, "aac", 0, 1},
+                      VideoCase{"Mp4AtThirtyFrames", "run.mp4", {"--rate", "30"}, "aac", 30, 1},
+                      VideoCase{"MovScaledUp", "run.mov", {"--scale", "2"}, "aac", 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The hold keeps the credits on after the demo's end, with the blinking cursor.
+TEST(VideoEnd, TheHoldLengthensTheVideoAndTheSound) {
+    ScratchFolder out;
+    std::string file = out.path + "/held.mp4";
+    RecorderResult r = runRecorder({file, "--keys", "0", "--hold", "2000"}, dataDir());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    auto v = probe(file);
+    EXPECT_NEAR(number(v, "format.duration"), 5.0, 0.03);
+    EXPECT_NEAR(number(v, "stream1.duration"), 5.0, 0.03);
+    // 2 s of a cursor that changes every 8 retraces: about 17 more frames.
+    EXPECT_NEAR(number(v, "stream0.nb_read_frames"), 2 + 2000 / (8 * 1000 / 70.086), 2);
+}
+
+}  // namespace
