@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "display/display.h"
-#include "fuzz_samples.h"
+#include "sample_files.h"
 #include "fuzz_support.h"
 #include "music/sound.h"
 #include "platform/engine.h"

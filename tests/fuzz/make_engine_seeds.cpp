@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "fuzz_samples.h"
+#include "sample_files.h"
 #include "platform/openmpt/driver_file.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_samples.h"
+#include "sample_files.h"
 #include "picture_png.h"
 #include "sci_format.h"
 #include "sprite_png.h"

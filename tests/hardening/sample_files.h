@@ -1,5 +1,6 @@
-// Well-formed sample files of every kind the program reads, made in code: the fuzz targets' seed
-// corpus and the fixed files beside a target's input. Deterministic.
+// Well-formed sample files of every kind the program reads, made in code: stand-ins for data
+// files the data set lacks, the fuzz targets' seed corpus and the fixed files beside a fuzz
+// target's input. Deterministic.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,7 @@ Bytes sampleSprite(std::uint8_t width, std::uint8_t height, std::uint8_t colours
 // The 10 bytes of "MSE.CFG": device, base port, IRQ, DMA, reserved.
 Bytes sampleSoundConfig(std::uint16_t device, std::uint16_t port = 0x220, std::uint16_t irq = 5,
                         std::uint16_t dma = 1);
-// A small GDM module: `channels` channels in use, two orders, two patterns with a note on every
-// fourth row of channel 4, one 8-bit looped sample.
-Bytes sampleModule(int channels);
+// A small GDM module: `channels` channels in use (1..32), `orders` orders (1..255) playing two
+// patterns by turns, a note on every fourth row of channel 4 when it is in use, one 8-bit looped
+// sample. At speed 3 and 125 BPM an order lasts 3.84 s.
+Bytes sampleModule(int channels, int orders = 2);

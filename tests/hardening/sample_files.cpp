@@ -1,5 +1,5 @@
 // The sample files of every kind, built byte by byte from their layouts.
-#include "fuzz_samples.h"
+#include "sample_files.h"
 
 #include <cstring>
 
@@ -14,15 +14,13 @@ void put32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
 
-// One GDM pattern of 64 rows: a note (C-5, sample 1, volume 48) on channel 4 every fourth row,
-// on channel 0 every eighth, and a speed change on the first row.
+// One GDM pattern of 64 rows: a note (sample 1) on channel 0 every eighth row, with speed 3 set
+// on the first, and one at volume 48 on channel 4 every fourth row when there is a channel 4.
 Bytes gdmPattern(int channels, int notePitch) {
     Bytes rows;
     for (int row = 0; row < 64; ++row) {
-        if (row == 0) {
-            rows.insert(rows.end(), {std::uint8_t(0x40 | 0), 0x0F, 6});
-        }
-        if (row % 8 == 0) rows.insert(rows.end(), {std::uint8_t(0x20 | 0), std::uint8_t(notePitch), 1});
+        if (row == 0) rows.insert(rows.end(), {std::uint8_t(0x60 | 0), std::uint8_t(notePitch), 1, 0x0F, 3});
+        else if (row % 8 == 0) rows.insert(rows.end(), {std::uint8_t(0x20 | 0), std::uint8_t(notePitch), 1});
         if (row % 4 == 0 && channels > 4)
             rows.insert(rows.end(), {std::uint8_t(0x60 | 4), std::uint8_t(notePitch + 7), 1, 0x0C, 48});
         rows.push_back(0);
@@ -75,9 +73,10 @@ Bytes sampleSoundConfig(std::uint16_t device, std::uint16_t port, std::uint16_t 
     return b;
 }
 
-Bytes sampleModule(int channels) {
+Bytes sampleModule(int channels, int orderCount) {
     constexpr std::size_t kHeader = 157, kSampleHeader = 62, kSampleBytes = 64;
-    Bytes orders = {0, 1};
+    Bytes orders;
+    for (int i = 0; i < orderCount; ++i) orders.push_back(std::uint8_t(i % 2));
     Bytes patterns = gdmPattern(channels, 0x41);
     Bytes second = gdmPattern(channels, 0x44);
     patterns.insert(patterns.end(), second.begin(), second.end());
@@ -91,7 +90,7 @@ Bytes sampleModule(int channels) {
     b[75] = 1;
     for (int c = 0; c < 32; ++c) b[81 + std::size_t(c)] = c < channels ? std::uint8_t(c % 2 ? 12 : 3) : 255;
     b[113] = 64;
-    b[114] = 6;
+    b[114] = 3;
     b[115] = 125;
     put16(b, 116, 3);
     put32(b, 118, std::uint32_t(orderAt));
