@@ -9,6 +9,7 @@
 #include "display/primitives.h"
 #include "gfx/font_text.h"
 #include "gfx/picture.h"
+#include "gfx/sprite.h"
 #include "gfx/sprite_effects.h"
 #include "platform/services.h"
 #include "showcase_art.h"
@@ -86,14 +87,16 @@ void drawScenery(std::uint32_t* seed) {
     drawFan(0);
 }
 
-// Stars twinkle: a pixel read back as a star goes dark, a dark one on a band lights up.
+// Stars twinkle: a pixel read back as a star goes dark, and now and then a dark one on the
+// background lights up, so that about one pixel in ten stays a star.
 void twinkle(std::uint32_t* seed) {
     const int x = kMiddle.left + 2 + int(nextRandom(seed) % (kMiddle.right - kMiddle.left - 3));
     const int y = kMiddle.top + 2 + int(nextRandom(seed) % (kMiddle.bottom - kMiddle.top - 3));
+    const bool light = nextRandom(seed) % 8 == 0;
     std::uint8_t seen = 0;
     getPixel(std::int16_t(x), std::int16_t(y), &seen);
     if (seen == kStar) putPixel(std::int16_t(x), std::int16_t(y), kStripeB);
-    else if (seen == kStripeA || seen == kPanel) putPixel(std::int16_t(x), std::int16_t(y), kStar);
+    else if (light && (seen == kStripeA || seen == kPanel)) putPixel(std::int16_t(x), std::int16_t(y), kStar);
 }
 
 void colourBar(int frameNumber) {
@@ -117,9 +120,13 @@ void bufferWave(Sprite* flag, float phase) {
 }  // namespace
 
 int showcaseMain() {
-    // The font's own palette, with the showcase's colours at the top.
+    // The font's own palette (entries 0..40), the dancer's colours from entry 100 on, the
+    // showcase's own at the top.
     loadPicture("font.sci", &altBuffer, &altPalette);
     addShowcaseColours(&altPalette);
+    Sprite dancer[2] = {};
+    loadSprite(&dancer[0], "indi1.spr", 100, 0);
+    loadSprite(&dancer[1], "indi2.spr", 100, 0);
     Sprite ball{}, flag{}, fish{};
     makeBall(&ball);
     makeFlag(&flag);
@@ -127,18 +134,27 @@ int showcaseMain() {
 
     setGraphicsMode();
     setPalette(&altPalette);
+    applySpritePalette(&dancer[0]);  // both steps share one colour list
     std::uint32_t seed = 1997;
     drawScenery(&seed);
     scrollText(kScroll, kScrollLength, 1);
 
+    const int danceX = (kMiddle.left + kMiddle.right) / 2 - dancer[0].width / 2;
+    const int danceY = kMiddle.bottom - 1 - dancer[0].height;
+    int step = 0;
+    drawSprite(&dancer[step], std::int16_t(danceX), std::int16_t(danceY));
     int bx = kMiddle.left + 10, by = kMiddle.top + 20, dx = 1, dy = 1;
     drawSprite(&ball, std::int16_t(bx), std::int16_t(by));
     float phase = 0.0f;
     for (int n = 0; n < kFrames; ++n) {
         waitRetrace();
-        // The ball over its background: the saved pixels go back before each move.
+        // The ball over the dancer over the background: restored in the reverse order of
+        // drawing, the background comes back exactly before anything moves.
         restoreSprite(&ball);
+        restoreSprite(&dancer[step]);
         twinkle(&seed);
+        if (n % 14 == 0) step = 1 - step;
+        drawSprite(&dancer[step], std::int16_t(danceX), std::int16_t(danceY));
         if (bx + dx <= kMiddle.left || bx + dx + ball.width >= kMiddle.right) dx = -dx;
         if (by + dy <= kMiddle.top || by + dy + ball.height >= kMiddle.bottom) dy = -dy;
         bx += dx;
@@ -159,7 +175,7 @@ int showcaseMain() {
         if (n % 8 == 0) drawFan(n / 8);
         colourBar(n);
 
-        for (int step = 0; step < 2; ++step)
+        for (int k = 0; k < 2; ++k)
             if (scrollText(kScroll, kScrollLength, 0) == 1 && scrollCharIndex >= kScrollLength)
                 scrollText(kScroll, kScrollLength, 1);
 

@@ -1,9 +1,10 @@
 // The showcase of the drawing library: the scroller along the bottom strip, text, lines,
-// rectangles and fills, a sprite drawn and restored over a background, two sine waves (one
+// rectangles and fills, two sprites drawn and restored over a background, two sine waves (one
 // through the pixel primitives, one into a frame buffer), a sprite scaled up and down, and the
 // fade to black at the end. Runs about 25 seconds; any key ends it early.
 #pragma once
 
-// The program entry: reads "font.sci" from the current directory (a missing file ends the
-// program with the picture reader's message and status 1); returns 0. Program thread only.
+// The program entry: reads "font.sci", "indi1.spr" and "indi2.spr" from the current directory
+// (a missing file ends the program with the readers' message and status 1); returns 0.
+// Program thread only.
 int showcaseMain();

@@ -33,7 +33,7 @@ void addShowcaseColours(Palette* palette) {
     setEntry(palette, kFishBody, 63, 34, 4);
     setEntry(palette, kFishFin, 50, 18, 2);
     setEntry(palette, kFishEye, 63, 63, 63);
-    setEntry(palette, kInk, 2, 2, 4);
+    setEntry(palette, kInk, 0, 0, 0);  // as black as the font's background, entry 0
     setEntry(palette, kSky, 0, 10, 24);
     setEntry(palette, kStar, 60, 62, 63);
     for (int i = 28; i < 32; ++i) setEntry(palette, kShowcaseBase + i, 0, 0, 0);
