@@ -4,6 +4,8 @@
 
 namespace assets {
 
+// All draw on the caller's Cairo context in its user units; call from the thread that owns it.
+
 // An A-frame camping tent standing on (cx, baseY), w wide and h high, in the given cloth
 // colour, with an open door; light 0..1 tints the side facing the fire warmer.
 void drawTent(cairo_t* cr, double cx, double baseY, double w, double h, Rgb cloth, Rgb stripe, double light);

@@ -198,10 +198,6 @@ void drawKid(cairo_t* cr, double x, double feetY, double height, const Kid& kid,
     cairo_restore(cr);
 }
 
-}  // namespace assets
-
-namespace assets {
-
 Kid castMember(int index) {
     static const Kid cast[8] = {
         {hex(0xf6c49a), hex(0x6a3a1a), hex(0xff4a3a), hex(0x2a5ad0), hex(0xffd02a), 0, false, true},

@@ -4,6 +4,8 @@
 
 namespace assets {
 
+// Drawing uses the caller's Cairo context in its user units; call from the thread that owns it.
+
 // How one kid looks.
 struct Kid {
     Rgb skin;
@@ -34,10 +36,6 @@ struct Pose {
 // sprites where thin lines would vanish.
 void drawKid(cairo_t* cr, double x, double feetY, double height, const Kid& kid, const Pose& pose,
              double bold = 1.0);
-
-}  // namespace assets
-
-namespace assets {
 
 // The cast: eight kids with their own looks, so the same kids dance in the title picture, the
 // camp and the swarm. index 0..7 (taken modulo 8).

@@ -4,6 +4,8 @@
 
 namespace assets {
 
+// All draw on the caller's Cairo context in its user units; call from the thread that owns it.
+
 // A flower of radius r with five round petals on a short stem of length stem (0: none).
 void drawFlower(cairo_t* cr, double cx, double cy, double r, Rgb petals, Rgb centre, double stem);
 // A butterfly of wing span w, wings tilted by angle (radians).

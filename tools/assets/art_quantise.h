@@ -9,6 +9,8 @@
 
 namespace assets {
 
+// Either may be called from any one thread at a time (the quantiser is pinned to that thread).
+
 // Quantises a 320x200 canvas into a picture. The canvas should be opaque; any transparency is
 // taken as black behind it. At most entries.size() colours are used (1..256); the k-th colour,
 // in order of brightness, goes to palette entry entries[k] (each 0..255, no repeats), so every

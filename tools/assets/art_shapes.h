@@ -4,6 +4,8 @@
 
 namespace assets {
 
+// All draw on the caller's Cairo context in its user units; call from the thread that owns it.
+
 // A five-pointed star centred at (cx, cy), outer radius r, turned by angle (radians).
 void starPath(cairo_t* cr, double cx, double cy, double r, double angle);
 // A filled star with a darker outline of width line (0: none).

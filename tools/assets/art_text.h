@@ -6,6 +6,8 @@
 
 namespace assets {
 
+// Both use the caller's Cairo context in its user units; call from the thread that owns it.
+
 // How a piece of lettering looks. Sizes are in logical units of the canvas.
 struct Lettering {
     const char* family = "DejaVu Sans";  // a DejaVu family name, looked up through fontconfig

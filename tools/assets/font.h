@@ -4,6 +4,8 @@
 
 namespace assets {
 
+// glyphPlace is a pure function, safe from any thread.
+
 constexpr int kGlyphWidth = 17;       // columns the demo reads for one glyph
 constexpr int kGlyphHeight = 20;      // rows of one glyph, and of one band
 constexpr int kGlyphPitch = 16;       // columns from one glyph position to the next

@@ -4,6 +4,8 @@
 
 namespace assets {
 
+// Each draws on the canvas it is given; one thread per canvas.
+
 // Each draws one whole picture opaque over the canvas; deterministic.
 void drawClosingCard(Canvas& canvas);                // "inrbild.sci"
 // number 1..10: the Swedish number word and the numeral.

@@ -115,7 +115,7 @@ void drawNumberPicture(Canvas& canvas, int number) {
     drawLettering(cr, look.word, 160, 173, word);
 
     double step = std::min(40.0, 296.0 / number);
-    double size = std::min(14.0, step * 0.44);
+    double size = std::min(18.0, step * 0.45);
     for (int i = 0; i < number; ++i) {
         double x = 160 + (i - (number - 1) / 2.0) * step;
         double y = 222 + ((i % 2) ? -2 : 2);
