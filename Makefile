@@ -53,3 +53,9 @@ fuzz-ci: fuzz-build
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+
+# make contact-sheet: build, make the data, record the whole demo as frames and write
+# docs/contact-sheet.png, twelve moments of the run.
+.PHONY: contact-sheet
+contact-sheet: build
+	bash tools/record/contact_sheet.sh $(BUILD) docs/contact-sheet.png

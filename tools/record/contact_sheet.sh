@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# contact_sheet.sh BUILD OUT.png: records the whole demo as PNG frames with snorkelvisan-record and
+# makes a contact sheet of twelve moments (counting pictures, camp, bear, swarm, closing card,
+# credits), found through the run's trace, with ImageMagick's montage.
+set -euo pipefail
+
+build=${1:?usage: contact_sheet.sh BUILD OUT.png}
+out=${2:?usage: contact_sheet.sh BUILD OUT.png}
+recorder="$(cd "$build" && pwd)/snorkelvisan-record"
+[ -x "$recorder" ] || { echo "contact_sheet.sh: $recorder is missing (build it first)" >&2; exit 1; }
+command -v montage >/dev/null || { echo "contact_sheet.sh: montage is missing (Debian package imagemagick)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$build/data" && "$recorder" --frames "$work/frames" --trace "$work/trace.txt" --hold 1000 >/dev/null)
+
+# The moments: "milliseconds label" lines, from the times of the run's events.
+awk '
+    function at(ms, label) { printf "%d %s\n", ms, label }
+    $2 == "open" && $4 == "ok" { n[$3]++; if (!(($3, n[$3]) in t)) t[$3, n[$3]] = $1 }
+    $2 == "mode" && $3 == "03" && (("nalle.sci", 1) in t) && !swarmEnd { swarmEnd = $1 }
+    $2 == "exit" { runEnd = $1 }
+    END {
+        need["EN.sci", 1]; need["tre.sci", 1]; need["indianer.sci", 1]; need["fem.sci", 1]
+        need["indiabak.sci", 1]; need["a.sci", 2]; need["tio.sci", 2]; need["nalle.sci", 1]; need["inrbild.sci", 1]
+        for (k in need) if (!(k in t)) { split(k, p, SUBSEP); print "the run never showed " p[1] > "/dev/stderr"; exit 1 }
+        if (!swarmEnd || !runEnd) { print "the run did not reach its end" > "/dev/stderr"; exit 1 }
+        at(t["EN.sci", 1] + 400, "EN")
+        at(t["tre.sci", 1] + 400, "TRE")
+        at(t["indianer.sci", 1] + 300, "INDIANER")
+        at(t["fem.sci", 1] + 400, "FEM")
+        at(t["indiabak.sci", 1] + 1500, "camp")
+        at((t["indiabak.sci", 1] + t["a.sci", 2]) / 2, "camp")
+        at(t["tio.sci", 2] + 300, "TIO, second count")
+        at(t["nalle.sci", 1] + 1000, "bear")
+        at((t["nalle.sci", 1] + 2000 + swarmEnd) / 2, "swarm")
+        at(swarmEnd - 200, "swarm")
+        at(t["inrbild.sci", 1] + 1500, "closing card")
+        at(runEnd + 500, "credits")
+    }' "$work/trace.txt" >"$work/moments.txt"
+
+# For each moment, the frame that was showing then: the last one listed at or before it.
+args=()
+while read -r ms label; do
+    file=$(awk -v t="$ms" '$2 != "end" && $1 <= t { f = $2 } END { print f }' "$work/frames/frames.txt")
+    seconds=$(awk -v t="$ms" 'BEGIN { printf "%.1f", t / 1000 }')
+    args+=(-label "$seconds s  $label" "$work/frames/$file")
+done <"$work/moments.txt"
+
+mkdir -p "$(dirname "$out")"
+# Each frame at the monitor's 4:3 shape; a palette of 256 colours keeps the file small.
+montage "${args[@]}" -tile 4x3 -geometry '288x216!+6+6' -background '#1c1c24' -fill '#e0e0e0' \
+    -font DejaVu-Sans -pointsize 13 -colors 256 "PNG8:$out.tmp"
+mv "$out.tmp" "$out"
+echo "wrote $out ($(stat -c %s "$out") bytes)"
