@@ -11,10 +11,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
@@ -271,6 +273,35 @@ void runHardware(Hardware& hw, std::thread& demo) {
     }
 }
 
+int noDisplay(const char* reason) {
+    std::fprintf(stderr, "snorkelvisan: no display available (SDL: %s); set DISPLAY or run under X11/Wayland\n", reason);
+    return 1;
+}
+
+// Starts SDL's video on the first window system that answers. SDL alone would fall back on
+// drivers that show nothing (offscreen, dummy), so those serve only a user who names them in
+// SDL_VIDEODRIVER; and Wayland is not asked without its runtime directory, since its client
+// library would print its own complaint. On failure *error tells why each one failed.
+bool startVideo(std::string* error) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        *error = SDL_GetError();
+        return false;
+    }
+    std::vector<std::string> drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) drivers.emplace_back(SDL_GetVideoDriver(i));
+    for (const std::string& name : drivers) {
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "wayland" && !std::getenv("XDG_RUNTIME_DIR")) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        *error += (error->empty() ? "" : "; ") + name + ": " + SDL_GetError();
+    }
+    if (error->empty()) *error = "no video driver to try";
+    return false;
+}
+
 }  // namespace
 
 std::chrono::steady_clock::time_point windowClockStart() { return clockStart; }
@@ -327,22 +358,20 @@ int platformStart(int, char**, int (*entry)()) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "snorkelvisan: no display available (SDL: %s); set DISPLAY or run under X11/Wayland\n",
-                     SDL_GetError());
-        return 1;
+    std::string error;
+    if (SDL_Init(SDL_INIT_EVENTS) != 0 || !startVideo(&error)) {
+        if (error.empty()) error = SDL_GetError();
+        SDL_Quit();
+        return noDisplay(error.c_str());
     }
     SDL_Window* window = SDL_CreateWindow("Snorkelvisan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kDefaultWidth, kDefaultHeight, SDL_WINDOW_RESIZABLE);
     Hardware hw{window, Presenter{}, 0};
-    std::string error;
     if (!window || !presenterOpen(hw.presenter, window, &error)) {
         if (window) SDL_DestroyWindow(window);
         else error = SDL_GetError();
-        std::fprintf(stderr, "snorkelvisan: no display available (SDL: %s); set DISPLAY or run under X11/Wayland\n",
-                     error.c_str());
         SDL_Quit();
-        return 1;
+        return noDisplay(error.c_str());
     }
     hw.refreshNs = refreshPeriodNs(window);
     wakeEvent = SDL_RegisterEvents(1);

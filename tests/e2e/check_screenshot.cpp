@@ -1,0 +1,186 @@
+// check_screenshot: checks a screenshot of the demo's window (binary PPM) against what it must
+// show, the 4:3 picture of a .sci file through its palette, or lines of text on the text screen.
+//
+//   check_screenshot picture SHOT.ppm PICTURE.sci
+//   check_screenshot text SHOT.ppm EXPECTED.txt   (UTF-8, one line per text row from the top)
+//
+// Exit status 0 when the screenshot matches, 1 when not (with what differs), 2 on bad input.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sci_format.h"
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const { return &rgb[(std::size_t(y) * width + x) * 3]; }
+};
+
+struct Rect {
+    int x, y, width, height;
+};
+
+bool readPpm(const std::string& path, Image& image) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> image.width >> image.height >> maxValue;
+    if (!in || magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0) return false;
+    in.get();
+    image.rgb.resize(std::size_t(image.width) * image.height * 3);
+    in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()));
+    return bool(in);
+}
+
+bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+}
+
+bool dark(const unsigned char* p) { return p[0] < 24 && p[1] < 24 && p[2] < 24; }
+
+// The largest centred 4:3 rectangle of the image: where a VGA picture must be shown.
+Rect fourThree(const Image& image) {
+    if (image.width * 3 >= image.height * 4) {
+        int w = (image.height * 4 + 1) / 3;
+        return Rect{(image.width - w) / 2, 0, w, image.height};
+    }
+    int h = (image.width * 3 + 2) / 4;
+    return Rect{0, (image.height - h) / 2, image.width, h};
+}
+
+// The bounding box of what is not black, to find a picture whatever its placement.
+Rect inkBox(const Image& image) {
+    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (!dark(image.at(x, y))) {
+                if (x < x0) x0 = x;
+                if (x > x1) x1 = x;
+                if (y < y0) y0 = y;
+                if (y > y1) y1 = y;
+            }
+    if (x1 < 0) return Rect{0, 0, 0, 0};
+    return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+int dacTo8(int v) {
+    v &= 63;
+    return v * 4 + v / 16;
+}
+
+int checkPicture(const Image& shot, const std::string& sciPath) {
+    std::vector<std::uint8_t> bytes;
+    formats::SciImage sci;
+    std::string error;
+    if (!formats::readFile(sciPath, bytes, &error) || !formats::parseSci(bytes, sci, &error)) {
+        std::fprintf(stderr, "check_screenshot: %s\n", error.c_str());
+        return 2;
+    }
+    Rect r = fourThree(shot);
+    // The picture must fill the 4:3 rectangle: what is not black lies inside it, and it reaches
+    // (near) its edges unless the picture's own border is black.
+    Rect ink = inkBox(shot);
+    if (ink.width == 0) {
+        std::printf("the screenshot is black\n");
+        return 1;
+    }
+    if (ink.x < r.x - 1 || ink.y < r.y - 1 || ink.x + ink.width > r.x + r.width + 1 ||
+        ink.y + ink.height > r.y + r.height + 1) {
+        std::printf("something is drawn outside the 4:3 rectangle %d,%d %dx%d: %d,%d %dx%d\n", r.x, r.y, r.width,
+                    r.height, ink.x, ink.y, ink.width, ink.height);
+        return 1;
+    }
+    // Sample the centre of every shown picture pixel on a grid and compare with the palette.
+    int samples = 0, wrong = 0;
+    for (int py = 0; py < 200; py += 3) {
+        for (int px = 0; px < 320; px += 3) {
+            int x = r.x + int((px + 0.5) * r.width / 320.0);
+            int y = r.y + int((py + 0.5) * r.height / 200.0);
+            const std::uint8_t* e = &sci.palette[3 * sci.pixels[py * 320 + px]];
+            ++samples;
+            if (!near(shot.at(x, y), dacTo8(e[0]), dacTo8(e[1]), dacTo8(e[2]), 6)) {
+                if (wrong < 5) {
+                    const unsigned char* p = shot.at(x, y);
+                    std::printf("pixel %d,%d (at %d,%d): shown %d %d %d, expected %d %d %d\n", px, py, x, y, p[0], p[1],
+                                p[2], dacTo8(e[0]), dacTo8(e[1]), dacTo8(e[2]));
+                }
+                ++wrong;
+            }
+        }
+    }
+    std::printf("picture in %d,%d %dx%d: %d of %d samples differ\n", r.x, r.y, r.width, r.height, wrong, samples);
+    return wrong * 200 <= samples ? 0 : 1;  // half a per cent for scaling seams
+}
+
+int checkText(const Image& shot, const std::string& textPath) {
+    std::ifstream in(textPath, std::ios::binary);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    if (rows.size() > 25) {
+        std::fprintf(stderr, "check_screenshot: %s has more than 25 rows\n", textPath.c_str());
+        return 2;
+    }
+    Rect r = fourThree(shot);
+    int wrongCells = 0, inkCells = 0, greyInk = 0, otherInk = 0;
+    for (int row = 0; row < 25; ++row) {
+        // Which columns hold a character: count UTF-8 lead bytes.
+        std::vector<bool> expected(80, false);
+        if (row < int(rows.size())) {
+            int column = 0;
+            for (unsigned char c : rows[row]) {
+                if ((c & 0xC0) == 0x80) continue;
+                if (column < 80) expected[column] = c != ' ';
+                ++column;
+            }
+        }
+        for (int column = 0; column < 80; ++column) {
+            // The cell's glyph lines 0..12, one pixel inside its edges (the cursor lies below).
+            int x0 = r.x + column * r.width / 80 + 1, x1 = r.x + (column + 1) * r.width / 80 - 1;
+            int y0 = r.y + row * r.height / 25 + 1, y1 = r.y + (row * 16 + 13) * r.height / 400;
+            bool inked = false;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const unsigned char* p = shot.at(x, y);
+                    if (dark(p)) continue;
+                    inked = true;
+                    if (near(p, 170, 170, 170, 12)) ++greyInk;
+                    else ++otherInk;
+                }
+            inkCells += inked;
+            if (inked != expected[column]) {
+                if (wrongCells < 5)
+                    std::printf("row %d column %d: %s\n", row, column, inked ? "ink where a blank belongs" : "no ink where a character belongs");
+                ++wrongCells;
+            }
+        }
+    }
+    std::printf("text in %d,%d %dx%d: %d cells with ink, %d cells wrong, %d grey and %d other ink pixels\n", r.x,
+                r.y, r.width, r.height, inkCells, wrongCells, greyInk, otherInk);
+    // Scaled glyph edges may blend a little; the ink must be the text mode's light grey.
+    return wrongCells == 0 && inkCells > 0 && otherInk * 20 <= greyInk ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s picture SHOT.ppm PICTURE.sci | text SHOT.ppm EXPECTED.txt\n", argv[0]);
+        return 2;
+    }
+    Image shot;
+    if (!readPpm(argv[2], shot)) {
+        std::fprintf(stderr, "check_screenshot: %s is not a binary PPM with 8-bit samples\n", argv[2]);
+        return 2;
+    }
+    std::string mode = argv[1];
+    if (mode == "picture") return checkPicture(shot, argv[3]);
+    if (mode == "text") return checkText(shot, argv[3]);
+    std::fprintf(stderr, "check_screenshot: unknown check %s\n", argv[1]);
+    return 2;
+}

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# The demo in its real window under Xvfb: a key press soon after the start, the closing picture
+# and the credits checked on screenshots, and the exit status; or the missing-file ending in an
+# empty folder; or the start with no display at all.
+#
+#   window_e2e.sh full          SNORKELVISAN DATA_DIR CHECKER
+#   window_e2e.sh missing-file  SNORKELVISAN DATA_DIR CHECKER
+#   window_e2e.sh no-display    SNORKELVISAN
+#
+# Exit status 0 when it passes, 77 (skipped) when the data set is not complete yet, else 1.
+set -uo pipefail
+
+mode=$1
+bin=$2
+data=${3:-}
+checker=${4:-}
+work=$(mktemp -d "${TMPDIR:-/tmp}/snv-e2e.XXXXXX")
+xvfb_pid=""
+demo_pid=""
+
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "(screenshots and output kept in $work)"
+  exit 1
+}
+
+now_ms() { date +%s%3N; }
+
+# Waits until `condition` (a command) succeeds, polling every 100 ms, for at most $1 ms.
+wait_for() {
+  local limit=$1
+  shift
+  local until=$(($(now_ms) + limit))
+  while [ "$(now_ms)" -lt "$until" ]; do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+start_xvfb() {
+  [ -x "$checker" ] || fail "the screenshot checker $checker is not built"
+  for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
+  done
+  # -displayfd: Xvfb picks a free display number itself and tells it when it is ready.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  wait_for 10000 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -1 "$work/display")"
+  echo "Xvfb on $DISPLAY"
+}
+
+start_demo() {
+  (cd "$1" && exec env SDL_AUDIODRIVER=dummy "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+  demo_pid=$!
+  wait_for 10000 find_window || fail "no window appeared; stderr: $(cat "$work/stderr.txt")"
+  echo "window $window"
+}
+
+find_window() {
+  window=$(xdotool search --name '^Snorkelvisan$' 2>/dev/null | head -1)
+  [ -n "$window" ]
+}
+
+press_key() {
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key --clearmodifiers "$1"
+}
+
+# Takes a screenshot of the window's contents as $work/$1.ppm.
+shoot() {
+  import -window "$window" -depth 8 "ppm:$work/$1.ppm" 2>>"$work/import.log"
+}
+
+# Screenshots every 200 ms until the checker is satisfied or $2 ms have passed.
+shoot_until() {
+  local name=$1 limit=$2 check=$3 expected=$4
+  local until=$(($(now_ms) + limit)) n=0
+  while :; do
+    n=$((n + 1))
+    if shoot "$name-$n" && "$checker" "$check" "$work/$name-$n.ppm" "$expected" >"$work/$name-$n.check"; then
+      echo "$name: $(cat "$work/$name-$n.check")"
+      return 0
+    fi
+    [ "$(now_ms)" -ge "$until" ] && break
+    sleep 0.2
+  done
+  echo "$name: $(cat "$work/$name-$n.check" 2>/dev/null)"
+  return 1
+}
+
+# Waits for the demo to end by itself within $1 ms; sets `status`.
+wait_exit() {
+  wait_for "$1" bash -c "! kill -0 $demo_pid 2>/dev/null" || fail "the demo did not end within $1 ms"
+  wait "$demo_pid"
+  status=$?
+  demo_pid=""
+}
+
+case "$mode" in
+no-display)
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt"
+  status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+  [ "$(wc -l <"$work/stderr.txt")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$work/stderr.txt")"
+  grep -q '^snorkelvisan: no display available (SDL: .*); set DISPLAY or run under X11/Wayland$' "$work/stderr.txt" ||
+    fail "unexpected message: $(cat "$work/stderr.txt")"
+  echo "no display: $(cat "$work/stderr.txt")"
+  ;;
+
+missing-file)
+  start_xvfb
+  mkdir "$work/empty"
+  start_demo "$work/empty"
+  # The first file the demo reads is the first sprite; its message stays until a key.
+  printf 'Kan inte \xc3\xb6ppna filen indi1.spr\nTryck en knapp!\n' >"$work/message.txt"
+  shoot_until message 5000 text "$work/message.txt" || fail "the message is not on the text screen"
+  grep -q "Kan inte öppna filen indi1.spr" "$work/stdout.txt" || fail "stdout lacks the message: $(cat "$work/stdout.txt")"
+  press_key x
+  wait_exit 2000
+  [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+  ;;
+
+full)
+  missing=()
+  for f in a.sci EN.sci tva.sci tre.sci indianer.sci fyra.sci fem.sci 6.sci sju.sci atta.sci nio.sci tio.sci \
+    sma.sci indiabak.sci nalle.sci inrbild.sci indi1.spr indi2.spr d_indi1.spr cp1.spr cp2.spr cp3.spr \
+    d_indi2.spr d_indi3.spr d_indi4.spr vup-indi.gdm MSE.CFG; do
+    [ -f "$data/$f" ] || missing+=("$f")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "SKIP: the data set in $data is not complete yet (missing: ${missing[*]})"
+    exit 77
+  fi
+  start_xvfb
+  start_demo "$data"
+  # Another shape than 4:3, so the picture must be letterboxed.
+  xdotool windowsize "$window" 1100 700
+  sleep 0.3
+  press_key space
+  key_at=$(now_ms)
+  # The scenes end at the key; the closing picture follows for 3000 ms.
+  shoot_until closing 4000 picture "$data/inrbild.sci" || fail "the closing picture is not shown at 4:3 in its palette"
+  echo "closing picture seen $(($(now_ms) - key_at)) ms after the key"
+  cat >"$work/credits.txt" <<'CREDITS'
+Snorkelvisan
+Besökte Tjotahejt -97
+
+
+I ett unikt sammarbete mellan Vup och Krodda
+
+
+Kåd Tjosan och musik av Fjollhorn
+tack till Smulan 5 år från Knorrbaggarna inc.
+å Vup
+å Krodda
+å Gnuffa
+å Bjelkstam
+å fan, en massa andra!
+
+
+Kvack luktar Häst!
+MrGrynkorv har inga kompisar!
+CREDITS
+  shoot_until credits 6000 text "$work/credits.txt" || fail "the credits are not on the text screen"
+  grep -q "Besökte Tjotahejt -97" "$work/stdout.txt" || fail "stdout lacks the credits in UTF-8"
+  # The credits stay in the window until a key.
+  sleep 0.5
+  kill -0 "$demo_pid" 2>/dev/null || fail "the window closed before a key was pressed"
+  press_key Return
+  wait_exit 2000
+  [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+  ;;
+
+*)
+  echo "usage: $0 full|missing-file|no-display SNORKELVISAN [DATA_DIR CHECKER]" >&2
+  exit 2
+  ;;
+esac
+echo "PASS: $mode"
+rm -rf "$work"
