@@ -17,6 +17,7 @@ const Maker kMakers[] = {
     {"sprites", assets::makeSprites},
     {"font", assets::makeFont},
     {"sound driver files", assets::makeSoundFiles},
+    {"song", assets::makeSong},
 };
 
 }  // namespace

@@ -12,5 +12,7 @@ bool makeSprites(const std::string& outDir, std::string& error);
 bool makeFont(const std::string& outDir, std::string& error);
 // The six sound driver files (*.MSE) and the default "MSE.CFG".
 bool makeSoundFiles(const std::string& outDir, std::string& error);
+// The music module "vup-indi.gdm".
+bool makeSong(const std::string& outDir, std::string& error);
 
 }  // namespace assets
