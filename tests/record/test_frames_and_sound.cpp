@@ -172,7 +172,17 @@ TEST(Sound, TheSongIsHeardFromItsStartAndTheVideoCarriesTheSameSamples) {
     ASSERT_EQ(w.rate, 44100);
     const std::size_t second = 2 * 44100;
     EXPECT_GT(rms(w.samples, second / 10, 2 * second - second / 10), 100) << "the song plays";
-    EXPECT_EQ(rms(w.samples, 2 * second + second / 10, w.samples.size()), 0) << "silence after the song stops";
+    // The sound ends where the trace says the mixing ended, on the same clock.
+    std::ifstream traceIn(trace);
+    double endMixingMs = -1;
+    for (std::string line; std::getline(traceIn, line);)
+        if (line.find(" engine endMixing") != std::string::npos) endMixingMs = std::atof(line.c_str());
+    ASSERT_GT(endMixingMs, 2000);
+    std::size_t last = w.samples.size();
+    while (last > 0 && w.samples[last - 1] == 0) --last;
+    double lastSoundMs = double(last / 2) * 1000 / 44100;
+    EXPECT_LE(lastSoundMs, endMixingMs + 0.1);
+    EXPECT_GE(lastSoundMs, endMixingMs - 100);
 
     std::vector<std::int16_t> fromVideo = decodedSound(video);
     ASSERT_FALSE(fromVideo.empty());
@@ -181,6 +191,23 @@ TEST(Sound, TheSongIsHeardFromItsStartAndTheVideoCarriesTheSameSamples) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < n; ++i) differing += fromVideo[i] != w.samples[i];
     EXPECT_EQ(differing, 0u);
+}
+
+// Taking the picture and the sound at every retrace does not change what the demo does.
+TEST(Sound, RecordingLeavesTheRunAsItIs) {
+    ScratchFolder out;
+    std::string plain = out.path + "/plain.txt", recorded = out.path + "/recorded.txt";
+    RecorderResult a = runRecorder({"--trace", plain, "--keys", "3000"}, dataDir());
+    RecorderResult b = runRecorder({out.path + "/run.mkv", "--wav", out.path + "/run.wav", "--frames", out.path + "/f",
+                                    "--trace", recorded, "--keys", "3000"},
+                                   dataDir());
+    ASSERT_EQ(a.status, 0) << a.stderrText;
+    ASSERT_EQ(b.status, 0) << b.stderrText;
+    std::string traceA = std::string(std::istreambuf_iterator<char>(std::ifstream(plain).rdbuf()), {});
+    std::string traceB = std::string(std::istreambuf_iterator<char>(std::ifstream(recorded).rdbuf()), {});
+    EXPECT_GT(traceA.size(), 1000u);
+    EXPECT_EQ(traceA, traceB);
+    EXPECT_EQ(a.stdoutText, b.stdoutText) << "the same console text";
 }
 
 }  // namespace

@@ -17,23 +17,28 @@ trap 'rm -rf "$work"' EXIT
 # The moments: "milliseconds label" lines, from the times of the run's events.
 awk '
     function at(ms, label) { printf "%d %s\n", ms, label }
-    $2 == "open" && $4 == "ok" { n[$3]++; if (!(($3, n[$3]) in t)) t[$3, n[$3]] = $1 }
+    # t: when a file was opened; shown: when the picture read next was first shown.
+    $2 == "open" && $4 == "ok" { n[$3]++; t[$3, n[$3]] = $1; waiting = $3 SUBSEP n[$3] }
+    $2 == "show" && waiting != "" { shown[waiting] = $1; waiting = "" }
     $2 == "mode" && $3 == "03" && (("nalle.sci", 1) in t) && !swarmEnd { swarmEnd = $1 }
     $2 == "exit" { runEnd = $1 }
     END {
-        need["EN.sci", 1]; need["tre.sci", 1]; need["indianer.sci", 1]; need["fem.sci", 1]
-        need["indiabak.sci", 1]; need["a.sci", 2]; need["tio.sci", 2]; need["nalle.sci", 1]; need["inrbild.sci", 1]
-        for (k in need) if (!(k in t)) { split(k, p, SUBSEP); print "the run never showed " p[1] > "/dev/stderr"; exit 1 }
+        shownNeeded["EN.sci", 1]; shownNeeded["tre.sci", 1]; shownNeeded["indianer.sci", 1]
+        shownNeeded["fem.sci", 1]; shownNeeded["tio.sci", 2]
+        openNeeded["indiabak.sci", 1]; openNeeded["a.sci", 2]; openNeeded["nalle.sci", 1]; openNeeded["inrbild.sci", 1]
+        for (k in shownNeeded) if (!(k in shown)) missing = k
+        for (k in openNeeded) if (!(k in t)) missing = k
+        if (missing != "") { split(missing, p, SUBSEP); print "the run never showed " p[1] > "/dev/stderr"; exit 1 }
         if (!swarmEnd || !runEnd) { print "the run did not reach its end" > "/dev/stderr"; exit 1 }
-        at(t["EN.sci", 1] + 400, "EN")
-        at(t["tre.sci", 1] + 400, "TRE")
-        at(t["indianer.sci", 1] + 300, "INDIANER")
-        at(t["fem.sci", 1] + 400, "FEM")
+        at(shown["EN.sci", 1] + 100, "EN")
+        at(shown["tre.sci", 1] + 100, "TRE")
+        at(shown["indianer.sci", 1] + 100, "INDIANER")
+        at(shown["fem.sci", 1] + 100, "FEM")
         at(t["indiabak.sci", 1] + 1500, "camp")
-        at((t["indiabak.sci", 1] + t["a.sci", 2]) / 2, "camp")
-        at(t["tio.sci", 2] + 300, "TIO, second count")
+        at(t["indiabak.sci", 1] + 3100, "camp")
+        at(shown["tio.sci", 2] + 100, "TIO, second count")
         at(t["nalle.sci", 1] + 1000, "bear")
-        at((t["nalle.sci", 1] + 2000 + swarmEnd) / 2, "swarm")
+        at(t["nalle.sci", 1] + 2000 + 4000, "swarm")
         at(swarmEnd - 200, "swarm")
         at(t["inrbild.sci", 1] + 1500, "closing card")
         at(runEnd + 500, "credits")

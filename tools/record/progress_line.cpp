@@ -38,6 +38,12 @@ void progressUpdate(ProgressLine& progress, std::int64_t virtualNs) {
     draw(progress, virtualNs, "\rrecording: ", "\x1b[K");
 }
 
+void progressClear(ProgressLine& progress) {
+    if (!progress.live) return;
+    std::fputs("\r\x1b[K", stderr);
+    std::fflush(stderr);
+}
+
 void progressEnd(ProgressLine& progress, std::int64_t virtualNs) {
-    draw(progress, virtualNs, progress.live ? "\rrecorded " : "recorded ", progress.live ? "\x1b[K\n" : "\n");
+    draw(progress, virtualNs, "recorded ", "\n");
 }

@@ -16,5 +16,8 @@ void progressStart(ProgressLine& progress);
 // Redraws the line for `virtualNs` of the run done, at most every quarter of a second.
 void progressUpdate(ProgressLine& progress, std::int64_t virtualNs);
 
+// Takes the live line off the terminal (before other text is printed there).
+void progressClear(ProgressLine& progress);
+
 // Ends the line with the totals: "recorded 100.3 s of virtual time in 7.9 s (12.7 times real time)".
 void progressEnd(ProgressLine& progress, std::int64_t virtualNs);

@@ -1,5 +1,7 @@
 // snorkelvisan-record: runs the demo headless on the virtual machine and records it as a video
 // (through ffmpeg), PNG frames, a WAV file and/or a trace; exits with the demo's status.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -151,6 +153,29 @@ bool checkWritable(const std::string& path, std::string& error) {
     return true;
 }
 
+// The console text of the run, as the trace holds it (UTF-8, with \\n, \\r, \\\\ and \\" escaped).
+void printConsoleFromTrace() {
+    const std::string marker = " console \"";
+    bool endsLine = true;
+    for (const std::string& line : virtualTrace()) {
+        std::size_t at = line.find(marker);
+        if (at == std::string::npos || line.size() < at + marker.size() + 1) continue;
+        std::string text;
+        for (std::size_t i = at + marker.size(); i + 1 < line.size(); ++i) {
+            char c = line[i];
+            if (c == '\\' && i + 2 < line.size()) {
+                char e = line[++i];
+                text += e == 'n' ? '\n' : e == 'r' ? '\r' : e;
+            } else {
+                text += c;
+            }
+        }
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        endsLine = text.empty() ? endsLine : text.back() == '\n';
+    }
+    if (!endsLine) std::fputc('\n', stdout);
+}
+
 bool writeTrace(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
@@ -164,6 +189,7 @@ void discardOutputs() {
 }
 
 int fail(const std::string& message, int status) {
+    progressClear(rec.progress);
     std::fprintf(stderr, "snorkelvisan-record: %s\n", message.c_str());
     discardOutputs();
     return status;
@@ -207,16 +233,23 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
 
+    progressStart(rec.progress);
+    // The progress line and the demo's console text would share the terminal's last line; while
+    // the line is live, the console text is taken from the trace and printed after the run.
+    bool consoleAfterRun = recording && rec.progress.live && ::isatty(1) == 1;
     VirtualConfig config;
-    config.echoConsole = true;
-    config.recordTrace = !options.traceFile.empty();
+    config.echoConsole = !consoleAfterRun;
+    config.recordTrace = !options.traceFile.empty() || consoleAfterRun;
     for (std::int64_t ms : options.keyTimesMs) config.keys.push_back({ms * 1000000, kSpace, kSpaceScanCode});
     if (recording) {
         config.onFrame = onFrame;
         engineVirtualSetAudioSink(rec.sound ? onSound : nullptr, nullptr);
     }
-    progressStart(rec.progress);
     int status = virtualRun(demoMain, config);
+    if (consoleAfterRun) {
+        progressClear(rec.progress);
+        printConsoleFromTrace();
+    }
     std::fflush(stdout);
 
     if (status == kStatusInterrupted && interrupted) return fail("interrupted; nothing was kept", kStatusInterrupted);

@@ -75,7 +75,8 @@ std::vector<std::string> ffmpegArguments(const VideoSettings& settings, const st
         a.insert(a.end(), {"-fps_mode", "passthrough"});
     }
     a.insert(a.end(), {"-c:a", c ? c->audioCodec : "aac"});
-    if (c && std::strcmp(c->audioCodec, "aac") == 0) a.insert(a.end(), {"-b:a", "192k"});
+    // ffmpeg's default AAC search costs more than all the pictures; its fast coder is plenty here.
+    if (c && std::strcmp(c->audioCodec, "aac") == 0) a.insert(a.end(), {"-aac_coder", "fast", "-b:a", "192k"});
     if (c && c->faststart) a.insert(a.end(), {"-movflags", "+faststart"});
     a.insert(a.end(), {"-f", c ? c->format : "mp4", partPath});
     return a;
