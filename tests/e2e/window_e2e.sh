@@ -5,6 +5,7 @@
 #
 #   window_e2e.sh full          SNORKELVISAN DATA_DIR CHECKER
 #   window_e2e.sh missing-file  SNORKELVISAN DATA_DIR CHECKER
+#   window_e2e.sh quit          SNORKELVISAN DATA_DIR CHECKER SEND_CLOSE
 #   window_e2e.sh no-display    SNORKELVISAN
 #
 # Exit status 0 when it passes, 77 (skipped) when the data set is not complete yet, else 1.
@@ -14,6 +15,7 @@ mode=$1
 bin=$2
 data=${3:-}
 checker=${4:-}
+send_close=${5:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/snv-e2e.XXXXXX")
 xvfb_pid=""
 demo_pid=""
@@ -47,15 +49,27 @@ wait_for() {
 
 start_xvfb() {
   [ -x "$checker" ] || fail "the screenshot checker $checker is not built"
-  for tool in Xvfb xdotool import; do
+  for tool in Xvfb xdotool import xdpyinfo; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
   done
-  # -displayfd: Xvfb picks a free display number itself and tells it when it is ready.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  wait_for 10000 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -1 "$work/display")"
-  echo "Xvfb on $DISPLAY"
+  # -displayfd: Xvfb picks a free display number itself and tells it when it is ready. Servers
+  # started by other tests at the same moment can race for a number; then try again.
+  for attempt in 1 2 3; do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    if wait_for 10000 test -s "$work/display"; then
+      export DISPLAY=":$(head -1 "$work/display")"
+      if xdpyinfo >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "Xvfb on $DISPLAY"
+        return 0
+      fi
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  done
+  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
 start_demo() {
@@ -99,10 +113,15 @@ shoot_until() {
 
 # Waits for the demo to end by itself within $1 ms; sets `status`.
 wait_exit() {
-  wait_for "$1" bash -c "! kill -0 $demo_pid 2>/dev/null" || fail "the demo did not end within $1 ms"
+  local limit=$1
+  (sleep "$((limit / 1000)).$(printf %03d $((limit % 1000)))"; kill -KILL "$demo_pid" 2>/dev/null; touch "$work/killed") &
+  local watchdog=$!
   wait "$demo_pid"
   status=$?
+  kill "$watchdog" 2>/dev/null
+  wait "$watchdog" 2>/dev/null
   demo_pid=""
+  [ -e "$work/killed" ] && fail "the demo did not end within $limit ms"
 }
 
 case "$mode" in
@@ -127,6 +146,23 @@ missing-file)
   press_key x
   wait_exit 2000
   [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+  ;;
+
+quit)
+  # Closing the window mid-run ends the program with status 0; Ctrl-C with 130. Both promptly
+  # (the time is printed; the 100 ms target is the benchmark's, the limit here only catches a hang).
+  start_xvfb
+  for how in close interrupt; do
+    start_demo "$data"
+    sleep 1.5
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended by itself: $(cat "$work/stdout.txt" "$work/stderr.txt")"
+    asked=$(now_ms)
+    if [ "$how" = close ]; then "$send_close" "$window"; expected=0; else kill -INT "$demo_pid"; expected=130; fi
+    wait_exit 2000
+    echo "$how: ended $(($(now_ms) - asked)) ms after the request, status $status"
+    [ "$status" -eq "$expected" ] || fail "$how: exit status $status, expected $expected"
+    if [ -n "$(xdotool search --name '^Snorkelvisan$' 2>/dev/null)" ]; then fail "$how: a window is left"; fi
+  done
   ;;
 
 full)

@@ -1,0 +1,22 @@
+/* The benchmark's probe, preloaded into snorkelvisan: prints to stderr how long after the
+ * harness started the program its first frame was on the window (the return of the first
+ * SDL_RenderPresent), measured from SNV_BENCH_START_NS (CLOCK_REALTIME, set by the harness). */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+void SDL_RenderPresent(void* renderer) {
+    static void (*real)(void*);
+    static int presented;
+    if (!real) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    real(renderer);
+    if (presented++) return;
+    const char* start = getenv("SNV_BENCH_START_NS");
+    if (!start) return;
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    long long ns = (long long)now.tv_sec * 1000000000LL + now.tv_nsec - atoll(start);
+    fprintf(stderr, "bench: first frame %.1f ms\n", ns / 1e6);
+}
