@@ -106,8 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Interruption, EndsWithStatus130AndRemovesThePartialVideo) {
     ScratchFolder out;
     RecorderResult r = runRecorderWith({out.path + "/a.mkv"}, dataDir(), [&](pid_t pid) {
-        // The whole demo takes seconds to record; a moment in, it is well under way.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The temporary video appears once the recorder is set up; the whole demo then takes
+        // seconds to record, so a moment later it is well under way.
+        std::string part = out.path + "/a.mkv.part";
+        for (int i = 0; i < 2000 && !fileExists(part); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         kill(pid, SIGINT);
     });
     EXPECT_EQ(r.status, 130) << r.stderrText;

@@ -214,6 +214,11 @@ int main(int argc, char** argv) {
     rec.sound = rec.video || !options.wavFile.empty();
     bool recording = rec.video || rec.frames || rec.sound;
 
+    // While recording, an interruption ends the run at its next retrace and the outputs go.
+    if (recording) {
+        std::signal(SIGINT, onInterrupt);
+        std::signal(SIGTERM, onInterrupt);
+    }
     // Every output is tried before the run, so a bad place costs no waiting.
     if (!options.wavFile.empty() && !checkWritable(options.wavFile, error)) return fail(error, kStatusCannotWrite);
     if (!options.traceFile.empty() && !checkWritable(options.traceFile, error)) return fail(error, kStatusCannotWrite);
@@ -230,8 +235,6 @@ int main(int argc, char** argv) {
         mkvBegin(rec.stream, rec.pipe.in, rec.picture.width, rec.picture.height, kRefreshPeriodNs, kSoundRate,
                  kSoundChannels);
     }
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
 
     progressStart(rec.progress);
     // The progress line and the demo's console text would share the terminal's last line; while
