@@ -31,9 +31,6 @@ constexpr int kStatusUsage = 64;
 constexpr int kStatusNoFfmpeg = 69;
 constexpr int kStatusCannotWrite = 73;
 constexpr int kStatusInterrupted = 130;
-// Sound goes into the stream this far behind the picture: the engine hands its sound over in
-// blocks, and a stretch is written only once its block is surely in.
-constexpr std::int64_t kSoundLagNs = 250000000;
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -82,7 +79,9 @@ bool recordPicture(const VirtualFrame& frame, std::int64_t atNs) {
         return false;
     }
     if (rec.video) {
-        sendSoundUpTo(soundFrameAt(atNs - kSoundLagNs));
+        // The engine has handed over all the sound up to this frame (onFrame asked for it), so
+        // the stream carries sound and picture in time order.
+        sendSoundUpTo(soundFrameAt(atNs));
         pictureToRgb(rec.picture, rec.rgb);
         if (!mkvVideoFrame(rec.stream, atNs, rec.rgb.data())) {
             rec.error = "ffmpeg stopped reading the frames (its messages are above)";
@@ -153,7 +152,8 @@ bool checkWritable(const std::string& path, std::string& error) {
     return true;
 }
 
-// The console text of the run, as the trace holds it (UTF-8, with \\n, \\r, \\\\ and \\" escaped).
+// The console text of the run, from the trace's console lines (UTF-8; a line break written as
+// backslash n, a carriage return as backslash r, a backslash or quote after a backslash).
 void printConsoleFromTrace() {
     const std::string marker = " console \"";
     bool endsLine = true;
