@@ -180,7 +180,7 @@ struct Voice {
     int gate = 0;        // rows of silence cut from the end of each tone longer than this
 };
 
-constexpr int kVibrato = 0x33;
+constexpr int kVibrato = 0x52;
 
 void play(Score& s, int start, const std::vector<Tone>& phrase, const Voice& v) {
     for (const Tone& t : phrase) {
@@ -445,7 +445,7 @@ void verse(Score& s, int key, VerseStyle style, bool counted, const char* walkIn
     play(s, start + rowsOf(bassLine), tones(walkIn), bass);
 
     if (style == kVerseParty) shimmer(s, start, beatChords, 26);
-    else strumBeats(s, start, beatChords, style == kVerseFirst ? 28 : 26);
+    else strumBeats(s, start, beatChords, style == kVerseFirst ? 36 : 34);
 
     const Groove& g = style == kVerseFirst ? kGrooveLight : style == kVerseFull ? kGrooveDrive : kGrooveParty;
     groove(s, start, 2 * kHalfVerse, g);
@@ -547,7 +547,7 @@ void chorus(Score& s, int up, bool fuller, int nextRoot) {
     }
     autoBass(s, start, beatChords, (kKeyD + up) % 12, nextRoot, 50);
     if (fuller) shimmer(s, start, beatChords, 24);
-    else strumBeats(s, start, beatChords, 26);
+    else strumBeats(s, start, beatChords, 34);
     groove(s, start, 2 * kHalfVerse, fuller ? kGrooveParty : kGrooveDrive);
     crash(s, start, 48);
     hits(s, start + kHalfVerse - 3, 3, kChannelSnare, kSampleSnare, "457");
@@ -589,7 +589,7 @@ void tag(Score& s) {
     bass.gate = 2;
     // In stops the bass and the chords hit the beats together with the kick.
     play(s, start, tones("G2.6 G2.6 C3.6 D3.2 E3.2 F#3.2", kKeyE), bass);
-    for (int b = 0; b < 3; ++b) strum(s, start + b * kBeat, beatChords[std::size_t(b)], 34);
+    for (int b = 0; b < 3; ++b) strum(s, start + b * kBeat, beatChords[std::size_t(b)], 40);
     hits(s, start, 18, kChannelKick, kSampleKick, "9.....");
     hits(s, start, 18, kChannelSnare, kSampleSnare, "8.....");
     crash(s, start, 44);
@@ -598,7 +598,7 @@ void tag(Score& s) {
     play(s, full, tones("G2.4 G3.2 G2.2 B2.2 D3.2 C3.4 C4.2", kKeyE), bass);
     play(s, full + 18, tones("F#2.2 G#2.2 A2.2"), bass);
     std::vector<Chord> second(beatChords.begin() + 4, beatChords.end());
-    strumBeats(s, full, second, 28);
+    strumBeats(s, full, second, 36);
     groove(s, full, kLine, kGrooveParty);
     crash(s, full, 48);
     tomFill(s, full + kLine - kBeat, "HHMMLF");
@@ -621,7 +621,7 @@ void ending(Score& s) {
     play(s, start, harmonyOf(line, beatChords, 0), harmony);
     Voice bass{kChannelBass, kSampleBass, 54};
     play(s, start, tones("G2.4 G3.2 G2.2 B2.2 D3.2 C2.18 r.6", kKeyE), bass);
-    strumBeats(s, start, {beatChords[0], beatChords[1]}, 30);
+    strumBeats(s, start, {beatChords[0], beatChords[1]}, 36);
     shimmer(s, start + 12, {beatChords[2], beatChords[3], beatChords[4]}, 30);
     hits(s, start, 12, kChannelKick, kSampleKick, "9.....9.....");
     hits(s, start + 6, 6, kChannelSnare, kSampleSnare, "456789");

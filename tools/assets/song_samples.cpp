@@ -234,7 +234,7 @@ std::vector<GdmSample> makeSongSamples() {
     for (int i = 0; i < kCycle; ++i) bass[std::size_t(i)] += 0.45 * std::sin(2 * kPi * i / kCycle);
     s.push_back(pitched("bass", "BASS.SMP", [=](int) { return bass; }, Envelope{0.002, 0.1, 0.6}, 48, 32, 52));
     Cycle pluck = pulseCycle(0.4, 16);
-    s.push_back(pitched("pluck", "PLUCK.SMP", [=](int) { return pluck; }, Envelope{0.002, 0.08, 0.0}, 100, 0, 40));
+    s.push_back(pitched("pluck", "PLUCK.SMP", [=](int) { return pluck; }, Envelope{0.002, 0.12, 0.0}, 120, 0, 48));
     Cycle arp = pulseCycle(0.125, 18);
     s.push_back(pitched("arp", "ARP.SMP", [=](int) { return arp; }, Envelope{0.002, 0.05, 0.7}, 32, 32, 36));
     s.push_back(makeWoodblock());

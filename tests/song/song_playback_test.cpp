@@ -1,0 +1,148 @@
+// The written song played by libopenmpt, the player the engine builds on: it loads, its timing
+// and cue notes agree with the file's own reading, and its mix is clean with every channel heard.
+#include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.h>
+#include <libopenmpt/libopenmpt_ext.h>
+
+#include <cmath>
+#include <vector>
+
+#include "song_fixture.h"
+
+namespace songtest {
+namespace {
+
+constexpr int kCueChannel = 4;
+constexpr int kRate = 44100;
+
+struct Player {
+    openmpt_module_ext* ext = nullptr;
+    openmpt_module* mod = nullptr;
+    explicit Player(const std::vector<std::uint8_t>& bytes) {
+        ext = openmpt_module_ext_create_from_memory(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr,
+                                                    nullptr, nullptr, nullptr);
+        if (ext) mod = openmpt_module_ext_get_module(ext);
+    }
+    ~Player() {
+        if (ext) openmpt_module_ext_destroy(ext);
+    }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+};
+
+struct Levels {
+    double peak = 0;
+    double rms = 0;
+    double seconds = 0;
+};
+
+// Renders the song once from the start; with `solo` >= 0 only that channel is heard.
+Levels render(const std::vector<std::uint8_t>& bytes, int solo) {
+    Player p(bytes);
+    Levels l;
+    if (!p.mod) return l;
+    if (solo >= 0) {
+        openmpt_module_ext_interface_interactive in{};
+        if (!openmpt_module_ext_get_interface(p.ext, LIBOPENMPT_EXT_C_INTERFACE_INTERACTIVE, &in, sizeof in)) return l;
+        // Channel volume, not mute: a muted channel's pattern breaks would be skipped.
+        for (int c = 0; c < openmpt_module_get_num_channels(p.mod); ++c) in.set_channel_volume(p.ext, c, c == solo ? 1.0 : 0.0);
+    }
+    std::vector<float> left(4096), right(4096);
+    double sum = 0;
+    std::size_t frames = 0;
+    for (;;) {
+        std::size_t n = openmpt_module_read_float_stereo(p.mod, kRate, left.size(), left.data(), right.data());
+        if (n == 0) break;
+        for (std::size_t i = 0; i < n; ++i) {
+            l.peak = std::max({l.peak, double(std::fabs(left[i])), double(std::fabs(right[i]))});
+            sum += double(left[i]) * left[i] + double(right[i]) * right[i];
+        }
+        frames += n;
+    }
+    l.seconds = double(frames) / kRate;
+    l.rms = frames ? std::sqrt(sum / (2.0 * double(frames))) : 0;
+    return l;
+}
+
+double dB(double v) { return 20 * std::log10(std::max(v, 1e-12)); }
+
+class SongPlayback : public ::testing::Test {
+protected:
+    const GdmFile& f = madeSong();
+    void SetUp() override { ASSERT_FALSE(f.bytes.empty()); }
+};
+
+TEST_F(SongPlayback, LibopenmptLoadsItWithTheSameShape) {
+    openmpt_module* mod = openmpt_module_create_from_memory2(f.bytes.data(), f.bytes.size(), nullptr, nullptr, nullptr,
+                                                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(mod, nullptr);
+    EXPECT_EQ(openmpt_module_get_num_orders(mod), int(f.orders.size()));
+    EXPECT_EQ(openmpt_module_get_num_channels(mod), f.panCount);
+    EXPECT_EQ(openmpt_module_get_num_samples(mod), int(f.samples.size()));
+    double duration = openmpt_module_get_duration_seconds(mod);
+    EXPECT_GE(duration, 90.0);
+    EXPECT_LE(duration, 120.0);
+    std::vector<PlayedRow> rows = walkSong(f);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NEAR(duration, rows.back().start + rows.back().duration, 0.5);
+    openmpt_module_destroy(mod);
+}
+
+// The player starts every order when the file's own timing says it does (within 0.2 %: the
+// player rounds each tick to whole samples).
+TEST_F(SongPlayback, OrderStartTimesAgreeWithTheRowTiming) {
+    openmpt_module* mod = openmpt_module_create_from_memory2(f.bytes.data(), f.bytes.size(), nullptr, nullptr, nullptr,
+                                                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(mod, nullptr);
+    int checked = 0;
+    for (const PlayedRow& r : walkSong(f)) {
+        if (r.row != 0) continue;
+        EXPECT_NEAR(openmpt_module_set_position_order_row(mod, r.order, 0), r.start, 0.01 + 0.002 * r.start)
+            << "order " << r.order;
+        ++checked;
+    }
+    EXPECT_EQ(checked, int(f.orders.size()));
+    openmpt_module_destroy(mod);
+}
+
+// libopenmpt sees the same cue notes where the file's reading puts them: the player, not only
+// our reader, finds exactly two passes of twenty.
+TEST_F(SongPlayback, PlayerSeesTheCueNotesWhereTheFileHasThem) {
+    openmpt_module* mod = openmpt_module_create_from_memory2(f.bytes.data(), f.bytes.size(), nullptr, nullptr, nullptr,
+                                                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(mod, nullptr);
+    std::vector<PlayedNote> ours = notesOn(f, kCueChannel);
+    std::vector<std::pair<int, int>> theirs;
+    for (const PlayedRow& r : walkSong(f)) {
+        int pattern = openmpt_module_get_order_pattern(mod, r.order);
+        int note = openmpt_module_get_pattern_row_channel_command(mod, pattern, r.row, kCueChannel, OPENMPT_MODULE_COMMAND_NOTE);
+        if (note > 0 && note <= 120) theirs.emplace_back(r.order, r.row);
+    }
+    ASSERT_EQ(theirs.size(), ours.size());
+    EXPECT_EQ(theirs.size(), 40u);
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(theirs[i].first, ours[i].order);
+        EXPECT_EQ(theirs[i].second, ours[i].row);
+    }
+    openmpt_module_destroy(mod);
+}
+
+// The full mix never clips and is not timid; every channel, alone, is clearly heard, the cue
+// channel included, since the pictures change on its knocks.
+TEST_F(SongPlayback, MixIsCleanAndEveryChannelSounds) {
+    Levels mix = render(f.bytes, -1);
+    EXPECT_GE(mix.seconds, 90.0);
+    EXPECT_LT(mix.peak, 1.0) << "the mix clips";
+    EXPECT_GT(dB(mix.peak), -9.0);
+    EXPECT_GT(dB(mix.rms), -26.0);
+    for (int c = 0; c < f.panCount; ++c) {
+        Levels solo = render(f.bytes, c);
+        EXPECT_GT(dB(solo.peak), -24.0) << "channel " << c;
+        EXPECT_GT(dB(solo.rms), -50.0) << "channel " << c;
+        EXPECT_LT(solo.rms, mix.rms) << "channel " << c;
+    }
+    EXPECT_GT(dB(render(f.bytes, kCueChannel).peak), -16.0) << "the counted beat must stand out";
+}
+
+}  // namespace
+}  // namespace songtest
