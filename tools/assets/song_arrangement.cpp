@@ -234,7 +234,7 @@ void shimmer(Score& s, int start, const std::vector<Chord>& beatChords, int volu
     for (std::size_t b = 0; b < beatChords.size(); ++b) {
         int row = start + int(b) * kBeat;
         const Chord& c = beatChords[b];
-        note(s, row, kChannelChords, placeIn(c.root, 46) + 12, kSampleArp, volume);
+        note(s, row, kChannelChords, placeIn(c.root, 46), kSampleArp, volume);
         for (int r = 0; r < kBeat; ++r) {
             effect(s, row + r, kChannelChords, kEffectArpeggio, arpeggioParam(c));
             if (r > 0) cellAt(s, row + r, kChannelChords).volume = std::max(0, volume - fall[r]);
@@ -361,9 +361,9 @@ const char* const kVerseTune[4] = {
     "C5.3 C5.1 C5.2 C5.3 C5.1 C5.2 E5.3 G5.1 G5.2 E5.3 C5.1 C5.2",
     "D5.3 D5.1 D5.2 D5.3 D5.1 D5.2 B4.3 D5.1 D5.2 B4.3 G4.1 G4.2",
     "C5.3 C5.1 C5.2 C5.3 C5.1 C5.2 E5.3 G5.1 G5.2 E5.3 C5.1 C5.2",
-    "G5.3 G5.1 G5.2 F5.3 E5.1 D5.2 C5.6 r.6",
+    "G5.3 F5.1 F5.2 E5.3 D5.1 D5.2 C5.6 r.6",
 };
-const char* const kVerseChords = "C C C C G G G G7 C C C C G G7 C C";
+const char* const kVerseChords = "C C C C G G G G7 C C C C G7 G C C";
 // The bass of the first fifteen beats; the sixteenth walks into whatever follows.
 const char* const kVerseBass =
     "C3.4 C4.2 G2.4 G3.2 C3.4 C4.2 C3.2 B2.2 A2.2 "
@@ -575,7 +575,7 @@ void breakdown(Score& s) {
 // The last line twice: first in stops, then full.
 void tag(Score& s) {
     int start = addSection(s, {kHalfVerse});
-    std::vector<Chord> beatChords = chords("G G7 C C G G7 C C", kKeyE);
+    std::vector<Chord> beatChords = chords("G7 G C C G7 G C C", kKeyE);
     std::vector<Tone> line = tones(kVerseTune[3], kKeyE);
     Voice lead{kChannelLead, kSampleLead, 52};
     lead.vibrato = true;
@@ -609,10 +609,8 @@ void tag(Score& s) {
 void ending(Score& s) {
     constexpr int kRows = 36;
     int start = addSection(s, {kRows});
-    const int tempos[][2] = {{0, 128}, {3, 124}, {6, 118}, {9, 110}, {12, 96}};
-    for (const auto& t : tempos) globalEffect(s, start + t[0], kEffectTempo, t[1]);
-    std::vector<Tone> line = tones("G5.3 G5.1 G5.2 F5.3 E5.1 D5.2 C5.18 r.6", kKeyE);
-    std::vector<Chord> beatChords = chords("G G7 C C C C", kKeyE);
+    std::vector<Tone> line = tones("G5.3 F5.1 F5.2 E5.3 D5.1 D5.2 C5.18 r.6", kKeyE);
+    std::vector<Chord> beatChords = chords("G7 G C C C C", kKeyE);
     Voice lead{kChannelLead, kSampleLead, 54};
     lead.vibrato = true;
     play(s, start, line, lead);
@@ -641,6 +639,8 @@ void ending(Score& s) {
     }
     clearRows(s, start + 30, kRows - 30, kChannelChords);
     for (int ch : {kChannelLead, kChannelCounter, kChannelBass, kChannelChords}) hush(s, start + 30, ch);
+    const int tempos[][2] = {{0, 128}, {3, 124}, {6, 118}, {9, 110}, {12, 96}};
+    for (const auto& t : tempos) globalEffect(s, start + t[0], kEffectTempo, t[1]);
 }
 
 }  // namespace
