@@ -2,6 +2,7 @@
 #include "presentation.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -52,6 +53,15 @@ void fillTexture(SDL_Texture* texture, Draw draw) {
     SDL_UnlockTexture(texture);
 }
 
+// True when the machine has a GPU that OpenGL could use: a DRM render node, or NVIDIA's own
+// device. Without one (a container, Xvfb on a server) OpenGL could only be a software
+// rasteriser, and merely trying it costs a tenth of a second and 70 MB.
+bool mayHaveGpu() {
+    for (const char* device : {"/dev/dri/renderD128", "/dev/dri/card0", "/dev/nvidia0"})
+        if (access(device, F_OK) == 0) return true;
+    return false;
+}
+
 // True when the renderer draws through a software rasteriser of OpenGL (as under Xvfb or on a
 // machine without a GPU driver): SDL's own software renderer then costs less processor time for
 // the one scaled copy per frame.
@@ -72,7 +82,8 @@ bool onSoftwareOpenGl(SDL_Renderer* renderer) {
 
 bool presenterOpen(Presenter& p, SDL_Window* window, std::string* error) {
     p.window = window;
-    p.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    p.renderer = nullptr;
+    if (mayHaveGpu()) p.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (p.renderer && onSoftwareOpenGl(p.renderer)) {
         SDL_DestroyRenderer(p.renderer);
         p.renderer = nullptr;

@@ -16,6 +16,7 @@ void machineWaitForKey(std::int64_t limitNs);
 // Demo thread: the visible state may have changed (DAC, mode, text, or memory before a delay).
 void machineScreenChanged();
 
-// Demo thread, before every sleep: when the screen changed since the last hint, wakes the
-// hardware to present it now rather than at its next refresh. At most one hint is outstanding.
+// Demo thread, before every sleep and at key tests: when the screen changed since the last hint,
+// wakes the hardware to present it now rather than at its next refresh. At most one hint is
+// outstanding.
 void machineGoingToSleep();

@@ -25,6 +25,8 @@ std::int64_t lastEmptyKeyTestNs = -1;
 
 bool keyWaiting() {
     windowCheckQuit();
+    // Programs test the keyboard between their steps: a step's picture is complete here.
+    machineGoingToSleep();
     if (keyBufferWaiting()) return true;
     std::int64_t now = windowNowNs();
     if (lastEmptyKeyTestNs >= 0 && now - lastEmptyKeyTestNs < kIdlePollNs) {
