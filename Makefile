@@ -11,8 +11,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_CI_SECONDS ?= 20
 FUZZ_JOBS ?= $(JOBS)
-# The sanitizers stop at the first fault; leaks of system libraries are listed in the file.
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# The sanitizers stop at the first fault; leaks of system libraries are listed in the file. The
+# window tests (label e2e) run the whole program on SDL and X11, whose drivers are unloaded before
+# the leak check can name them: there only memory errors and undefined behaviour are checked.
+SANITIZER_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/hardening/lsan_suppressions.txt:print_suppressions=0
 
 .PHONY: all deps configure build run test test-sanitize sanitize fuzz-build fuzz fuzz-ci clean
@@ -36,8 +38,9 @@ test: build
 
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNV_SANITIZE=ON >/dev/null
-	@$(SANITIZER_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE not-sanitized
+	@$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=1 cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE e2e
+	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -L e2e
 
 sanitize: test-sanitize
 
