@@ -180,7 +180,7 @@ struct Voice {
     int gate = 0;        // rows of silence cut from the end of each tone longer than this
 };
 
-constexpr int kVibrato = 0x52;
+constexpr int kVibrato = 0x61;
 
 void play(Score& s, int start, const std::vector<Tone>& phrase, const Voice& v) {
     for (const Tone& t : phrase) {
