@@ -13,6 +13,7 @@
 #include "png_codec.h"
 #include "recorder_run.h"
 #include "sci_format.h"
+#include "support/isolated_run.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ std::vector<std::int16_t> decodedSound(const std::string& video) {
 // Two seconds of the counting sequence with the song: sound from the start of mixing, silence
 // from the key on; the video's (lossless) sound is the WAV's, sample for sample from time 0.
 TEST(Sound, TheSongIsHeardFromItsStartAndTheVideoCarriesTheSameSamples) {
-    if (!fileExists(dataDir() + "/vup-indi.gdm")) GTEST_SKIP() << "the data set has no song (vup-indi.gdm) yet";
+    ASSERT_TRUE(fileExists(dataDir() + "/vup-indi.gdm")) << "the data set has no song";
     ScratchFolder out;
     std::string wav = out.path + "/run.wav", video = out.path + "/run.mkv", trace = out.path + "/trace.txt";
     RecorderResult r = runRecorder({video, "--wav", wav, "--keys", "2000", "--hold", "0", "--trace", trace}, dataDir());
@@ -192,6 +193,50 @@ TEST(Sound, TheSongIsHeardFromItsStartAndTheVideoCarriesTheSameSamples) {
     for (std::size_t i = 0; i < n; ++i) differing += fromVideo[i] != w.samples[i];
     EXPECT_EQ(differing, 0u);
 }
+
+struct DeviceCase {
+    const char* name;
+    std::uint16_t device;  // MSE.CFG's device number
+    int rate;              // what the device plays at
+};
+
+class DeviceSound : public ::testing::TestWithParam<DeviceCase> {};
+
+// Whatever the card's rate, the WAV file is 44.1 kHz and as long as the run, and a 22.05 kHz
+// card's samples each last two frames (same length, same pitch).
+TEST_P(DeviceSound, EveryCardsSoundFillsTheRunAt44100Hz) {
+    const DeviceCase& c = GetParam();
+    std::string data = makeDataDir(dataDir(), {"MSE.CFG"});
+    ScratchFolder out;
+    std::string removeData = "rm -rf '" + data + "'";
+    writeBytes(data + "/MSE.CFG", {std::uint8_t(c.device), 0, 0x20, 0x02, 5, 0, 1, 0, 0, 0});
+    std::string wav = out.path + "/run.wav";
+    RecorderResult r = runRecorder({"--wav", wav, "--keys", "2000", "--hold", "0"}, data);
+    EXPECT_EQ(std::system(removeData.c_str()), 0);
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    Wav w = readWav(wav);
+    ASSERT_EQ(w.rate, 44100);
+    ASSERT_EQ(w.channels, 2);
+    // The key at 2 s, then the closing picture's 3 s, then the credits for a retrace.
+    EXPECT_NEAR(double(w.samples.size()) / 2 / 44100, 5.0, 0.05);
+    const std::size_t frames = std::min<std::size_t>(w.samples.size() / 2, 2 * 44100);
+    EXPECT_GT(rms(w.samples, 2 * 4410, 2 * frames), 100) << "the song plays";
+    if (c.rate == 22050) {
+        std::size_t alone = 0;  // frames equal to neither neighbour
+        for (std::size_t f = 1; f + 1 < frames; ++f) {
+            auto same = [&](std::size_t a, std::size_t b) {
+                return w.samples[2 * a] == w.samples[2 * b] && w.samples[2 * a + 1] == w.samples[2 * b + 1];
+            };
+            alone += !same(f, f - 1) && !same(f, f + 1);
+        }
+        EXPECT_EQ(alone, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, DeviceSound,
+                         ::testing::Values(DeviceCase{"Gus", 1, 44100}, DeviceCase{"SoundBlaster1", 2, 22050},
+                                           DeviceCase{"SoundBlasterPro", 4, 22050}, DeviceCase{"Sb16", 5, 44100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Taking the picture and the sound at every retrace does not change what the demo does.
 TEST(Sound, RecordingLeavesTheRunAsItIs) {
