@@ -2,7 +2,10 @@
 // length of a short run, and sound and picture on one timeline.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "recorder_run.h"
 
@@ -82,6 +85,46 @@ TEST(VideoEnd, TheHoldLengthensTheVideoAndTheSound) {
     EXPECT_NEAR(number(v, "stream1.duration"), 5.0, 0.03);
     // 2 s of a cursor that changes every 8 retraces: about 17 more frames.
     EXPECT_NEAR(number(v, "stream0.nb_read_frames"), 2 + 2000 / (8 * 1000 / 70.086), 2);
+}
+
+std::vector<double> videoFrameTimesMs(const std::string& file) {
+    std::vector<double> times;
+    std::string command = "ffprobe -v error -select_streams v -show_entries frame=pts_time -of csv=p=0 '" + file + "'";
+    std::FILE* p = popen(command.c_str(), "r");
+    if (!p) return times;
+    char line[64];
+    while (std::fgets(line, sizeof line, p)) times.push_back(std::atof(line) * 1000);
+    pclose(p);
+    return times;
+}
+
+// The counting sequence's pictures reach the video at the retrace after the demo shows them, as
+// on a monitor: each frame's time is a retrace's, and every picture the trace shows is there.
+TEST(VideoTimes, EachPictureAppearsAtTheRetraceAfterItIsShown) {
+    ScratchFolder out;
+    std::string file = out.path + "/count.mkv", trace = out.path + "/trace.txt";
+    RecorderResult r = runRecorder({file, "--keys", "3000", "--hold", "0", "--trace", trace}, dataDir());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    const double retraceMs = 1000 / 70.086;
+    std::vector<double> times = videoFrameTimesMs(file);
+    ASSERT_GE(times.size(), 5u);
+    for (double t : times) {
+        double k = std::round(t / retraceMs);
+        EXPECT_NEAR(t, k * retraceMs, 1.0) << "a frame between retraces";
+    }
+    std::ifstream in(trace);
+    int shows = 0;
+    for (std::string line; std::getline(in, line);) {
+        double at = std::atof(line.c_str());
+        if (line.find(" show ") == std::string::npos || at > 2900) continue;
+        ++shows;
+        // Trace times are cut to the microsecond: a show at a retrace reads a little early.
+        double expected = (std::floor((at + 0.001) / retraceMs) + 1) * retraceMs;
+        bool found = false;
+        for (double t : times) found = found || std::fabs(t - expected) <= 1.0;
+        EXPECT_TRUE(found) << "no frame at " << expected << " ms for: " << line;
+    }
+    EXPECT_GE(shows, 5);
 }
 
 }  // namespace
