@@ -588,7 +588,7 @@ void tag(Score& s) {
     Voice bass{kChannelBass, kSampleBass, 52};
     bass.gate = 2;
     // In stops the bass and the chords hit the beats together with the kick.
-    play(s, start, tones("G2.6 G2.6 C3.6 D3.2 E3.2 F#3.2", kKeyE), bass);
+    play(s, start, tones("G2.6 G2.6 C3.6 D2.2 E2.2 F#2.2", kKeyE), bass);
     for (int b = 0; b < 3; ++b) strum(s, start + b * kBeat, beatChords[std::size_t(b)], 40);
     hits(s, start, 18, kChannelKick, kSampleKick, "9.....");
     hits(s, start, 18, kChannelSnare, kSampleSnare, "8.....");
@@ -654,11 +654,11 @@ GdmModule composeSong() {
     build(s, kKeyC);
     // Counting pass 2, then the swarm's music: up to D, the chorus, a breakdown, up to E.
     verse(s, kKeyC, kVerseFull, true, "A2.2 B2.2 C#3.2", "A");
-    verse(s, kKeyD, kVerseParty, false, "D3.2 E3.2 F#3.2", "D");
+    verse(s, kKeyD, kVerseParty, false, "D2.2 E2.2 F#2.2", "D");
     chorus(s, 0, false, 2);
     breakdown(s);
     build(s, kKeyE);
-    verse(s, kKeyE, kVerseFinal, false, "E3.2 F#3.2 G#3.2", "E");
+    verse(s, kKeyE, kVerseFinal, false, "E2.2 F#2.2 G#2.2", "E");
     chorus(s, 2, true, 11);
     tag(s);
     ending(s);
