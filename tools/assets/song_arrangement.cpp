@@ -485,7 +485,7 @@ void campVerse(Score& s) {
     campGroove(s, start, 2 * kHalfVerse);
 }
 
-// Eight bars' worth of a turn to the fourth chord and home again.
+// One line that turns to the fourth chord and comes home again.
 void campBridge(Score& s) {
     int start = addSection(s, {kLine});
     std::vector<Chord> beatChords = chords("F F C C");
