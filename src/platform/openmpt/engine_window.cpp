@@ -26,7 +26,7 @@ std::int64_t steadyNs() {
 
 struct WindowEngine {
     SDL_AudioDeviceID device = 0;
-    std::int64_t latencyNs = 0;  // from a callback to its first frame reaching the speakers
+    std::int64_t latencyNs = 0;  // from a callback to the first frame it fills reaching the speakers
 
     // Events, written by the audio thread at `head`, taken by the program thread at `tail`.
     EngineEvent ring[kRingSize];
@@ -156,6 +156,7 @@ bool openDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    // A buffer filled now is heard after the one ahead of it (measured with the benchmark).
     we.latencyNs = std::int64_t(have.samples) * 1000000000 / have.freq;
     return true;
 }

@@ -67,9 +67,10 @@ void watchOutput() {
     }
 }
 
-double cpuSeconds() {
+// CPU time of the calling thread (the program's), or of the whole process.
+double cpuSeconds(int who) {
     rusage u;
-    getrusage(RUSAGE_SELF, &u);
+    getrusage(who, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
@@ -97,19 +98,18 @@ int bench() {
     fileClose(handle);
     engineBeginMixing(8, 0);
     std::int64_t start = nowNs();
-    double cpuStart = cpuSeconds();
+    double cpuStart = cpuSeconds(RUSAGE_THREAD), processStart = cpuSeconds(RUSAGE_SELF);
     enginePlay();
 
     std::vector<std::int64_t> seen;
     std::uint8_t last = 0;
     while (nowNs() - start < std::int64_t(kRunSeconds * 1e9)) {
         std::uint8_t q = engineChannelLevel(4, 255);
-        std::uint8_t r = engineChannelLevel(4, std::uint8_t(q - 1));
         if (q > last) seen.push_back(nowNs());
-        last = std::max(q, r) == q ? r : r;
-        if (r > q) seen.push_back(nowNs());
+        last = engineChannelLevel(4, std::uint8_t(q - 1));
+        if (q == 0 && last > 0) seen.push_back(nowNs());
     }
-    double cpu = cpuSeconds() - cpuStart;
+    double cpu = cpuSeconds(RUSAGE_THREAD) - cpuStart, process = cpuSeconds(RUSAGE_SELF) - processStart;
     double wall = double(nowNs() - start) / 1e9;
     engineHalt();
     engineEndMixing();
@@ -118,7 +118,9 @@ int bench() {
     watching = false;
     if (watcher.joinable()) watcher.join();
 
-    std::printf("polling run: %.1f s, CPU %.2f s = %.1f%% of one core\n", wall, cpu, 100 * cpu / wall);
+    std::printf("polling run: %.1f s; the program's thread used %.1f%% of one core, the whole process %.1f%%\n"
+                "(the process includes the window, SDL's audio thread and this benchmark's file watcher)\n",
+                wall, 100 * cpu / wall, 100 * process / wall);
     std::printf("clicks seen by the program: %zu\n", seen.size());
     if (!disk) {
         std::printf("(set SDL_AUDIODRIVER=disk to measure when each click is played)\n");
@@ -149,6 +151,12 @@ int bench() {
         }
         return -1;
     };
+    std::vector<std::int64_t> sizes;
+    for (std::size_t i = 1; i < growth.size(); ++i) sizes.push_back(growth[i].bytes - growth[i - 1].bytes);
+    std::sort(sizes.begin(), sizes.end());
+    std::printf("the disk driver wrote %zu times, typically %lld bytes at once; the played time of a frame\n"
+                "is taken as its write's time plus its place in the write\n",
+                growth.size(), sizes.empty() ? 0LL : static_cast<long long>(sizes[sizes.size() / 2]));
     std::vector<double> offsets;
     for (std::int64_t onset : onsets) {
         std::int64_t played = playedAt(onset);
@@ -162,6 +170,9 @@ int bench() {
         std::printf("no click found in %s\n", kOutput);
         return 1;
     }
+    std::printf("seen minus played, click by click (ms):");
+    for (double o : offsets) std::printf(" %+.1f", o);
+    std::printf("\n");
     double sum = 0, worst = 0;
     for (double o : offsets) {
         sum += o;
@@ -170,6 +181,14 @@ int bench() {
     std::printf("clicks played: %zu; seen minus played: mean %+.2f ms, worst %.2f ms (target: within 14.3 ms)\n",
                 offsets.size(), sum / double(offsets.size()), worst);
     return 0;
+}
+
+// The window machine keeps the last screen of a run that ended well until a key; a benchmark
+// has nothing to show, so it leaves at once.
+int benchAndLeave() {
+    int status = bench();
+    std::fflush(stdout);
+    _exit(status);
 }
 
 }  // namespace
@@ -181,5 +200,5 @@ int main(int argc, char** argv) {
     setenv("SDL_DISKAUDIOFILE", kOutput, 1);
     setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
     std::printf("working in %s, audio driver %s\n", folder, std::getenv("SDL_AUDIODRIVER"));
-    return platformStart(argc, argv, bench);
+    return platformStart(argc, argv, benchAndLeave);
 }
