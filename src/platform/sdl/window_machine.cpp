@@ -101,6 +101,9 @@ void runDemo(int (*entry)()) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "snorkelvisan: %s\n", e.what());
         status = 1;
+    } catch (...) {
+        std::fprintf(stderr, "snorkelvisan: the program failed\n");
+        status = 1;
     }
     std::fflush(stdout);
     demoStatus = status;
