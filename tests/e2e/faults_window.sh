@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# Faults in the real window under Xvfb: the window closed in each scene and in each wait, no
+# audio device, a key held down, hundreds of keys at once, a data file removed mid-run, and
+# Ctrl-C in a terminal. Each ends as the bad-input table of the README says, never hangs, and
+# leaves the terminal as it found it.
+#
+#   faults_window.sh CASE SNORKELVISAN DATA_DIR SEND_CLOSE
+#     close-at-MS       close the window MS milliseconds after the start (a point in a scene or
+#                       in one of its waits; the README's table lists the points)
+#     close-closing     close during the closing picture's 3000 ms
+#     close-credits     close while the credits wait for a key
+#     close-message     close while a missing-file message waits for a key
+#     no-audio          no audio device SDL can open
+#     held-key          a key held down for three seconds
+#     many-keys         three hundred keys at once
+#     file-removed      the camp scene's picture removed while the first scene runs
+#     interrupt-tty     Ctrl-C with the demo in a terminal
+#
+# Exit status 0 when it passes, 77 (skipped) when the data set is not complete, else 1.
+set -uo pipefail
+
+case=$1
+bin=$2
+data=$3
+send_close=$4
+work=$(mktemp -d "${TMPDIR:-/tmp}/snv-faults.XXXXXX")
+xvfb_pid=""
+demo_pid=""
+window=""
+
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $case: $*"
+  echo "(output kept in $work)"
+  exit 1
+}
+
+now_ms() { date +%s%3N; }
+
+# Waits until the command succeeds, polling every 100 ms, for at most $1 ms.
+wait_for() {
+  local until=$(($(now_ms) + $1))
+  shift
+  while [ "$(now_ms)" -lt "$until" ]; do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+for f in inrbild.sci indi1.spr vup-indi.gdm MSE.CFG SB16.MSE; do
+  [ -f "$data/$f" ] || { echo "SKIP: the data set in $data is not complete yet (no $f)"; exit 77; }
+done
+
+start_xvfb() {
+  for attempt in 1 2 3; do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    if wait_for 10000 test -s "$work/display"; then
+      export DISPLAY=":$(head -1 "$work/display")"
+      if xdpyinfo >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null; then return 0; fi
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  done
+  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+}
+
+find_window() {
+  window=$(xdotool search --name '^Snorkelvisan$' 2>/dev/null | head -1)
+  [ -n "$window" ]
+}
+
+# Starts the demo in folder $1 with the extra environment in the remaining arguments.
+start_demo() {
+  local dir=$1
+  shift
+  (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$@" "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+  demo_pid=$!
+  started_at=$(now_ms)
+  wait_for 10000 find_window || fail "no window appeared; stderr: $(cat "$work/stderr.txt")"
+}
+
+press() {
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key --clearmodifiers "$@"
+}
+
+# Sleeps until $1 ms after the demo started.
+sleep_until() {
+  local left=$(($1 - ($(now_ms) - started_at)))
+  [ "$left" -gt 0 ] && sleep "$((left / 1000)).$(printf %03d $((left % 1000)))"
+  kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended by itself before $1 ms: $(cat "$work/stdout.txt" "$work/stderr.txt")"
+}
+
+# Waits at most $1 ms for the demo to end; sets `status`.
+wait_exit() {
+  local limit=$1
+  (sleep "$((limit / 1000)).$(printf %03d $((limit % 1000)))"; kill -KILL "$demo_pid" 2>/dev/null; touch "$work/killed") &
+  local watchdog=$!
+  wait "$demo_pid"
+  status=$?
+  kill "$watchdog" 2>/dev/null
+  wait "$watchdog" 2>/dev/null
+  demo_pid=""
+  [ -e "$work/killed" ] && fail "the demo did not end within $limit ms (a hang)"
+}
+
+# Closes the window and expects a prompt end with status 0 and no window left.
+close_and_expect_end() {
+  local asked=$(now_ms)
+  "$send_close" "$window" || fail "could not send the close request"
+  wait_exit 2000
+  echo "closed: ended $(($(now_ms) - asked)) ms after the request, status $status"
+  [ "$status" -eq 0 ] || fail "exit status $status after a close, expected 0"
+  [ -z "$(xdotool search --name '^Snorkelvisan$' 2>/dev/null)" ] || fail "a window is left"
+}
+
+# The credits reached the terminal, and nothing but text did (no control sequences).
+expect_credits_on_stdout() {
+  grep -q "MrGrynkorv har inga kompisar!" "$work/stdout.txt" || fail "no credits on stdout: $(cat "$work/stdout.txt")"
+  if LC_ALL=C grep -q $'\x1b' "$work/stdout.txt"; then fail "control sequences on stdout"; fi
+}
+
+# After the credits the window waits for a key; one ends the program with status 0.
+end_after_credits() {
+  wait_for 8000 grep -q "MrGrynkorv har inga kompisar!" "$work/stdout.txt" || fail "the run did not reach the credits"
+  sleep 0.3
+  kill -0 "$demo_pid" 2>/dev/null || fail "the window closed before a key after the credits"
+  press Return
+  wait_exit 2000
+  [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+  expect_credits_on_stdout
+}
+
+case "$case" in
+close-at-*)
+  at=${case#close-at-}
+  start_xvfb
+  start_demo "$data"
+  sleep_until "$at"
+  close_and_expect_end
+  ! grep -q "MrGrynkorv" "$work/stdout.txt" || fail "the credits were printed after a close mid-run"
+  ;;
+
+close-closing)
+  start_xvfb
+  start_demo "$data"
+  sleep_until 1000
+  press space
+  sleep 1.5
+  kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended during the closing picture"
+  close_and_expect_end
+  ;;
+
+close-credits)
+  start_xvfb
+  start_demo "$data"
+  sleep_until 1000
+  press space
+  wait_for 8000 grep -q "MrGrynkorv har inga kompisar!" "$work/stdout.txt" || fail "the run did not reach the credits"
+  sleep 0.5
+  close_and_expect_end
+  expect_credits_on_stdout
+  ;;
+
+close-message)
+  start_xvfb
+  mkdir "$work/empty"
+  start_demo "$work/empty"
+  wait_for 5000 grep -q "Kan inte öppna filen indi1.spr" "$work/stdout.txt" || fail "no message: $(cat "$work/stdout.txt")"
+  sleep 0.5
+  close_and_expect_end
+  ;;
+
+no-audio)
+  start_xvfb
+  # SDL_AUDIODRIVER naming a driver that does not exist: no audio device can be opened.
+  start_demo "$data" SDL_AUDIODRIVER=no-such-driver
+  wait_for 3000 grep -q "Sound device does not respond" "$work/stdout.txt" || fail "no message: $(cat "$work/stdout.txt")"
+  sleep_until 2000
+  press space
+  end_after_credits
+  ;;
+
+held-key)
+  start_xvfb
+  start_demo "$data"
+  sleep_until 1000
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool keydown x
+  sleep 3
+  xdotool keyup x
+  end_after_credits
+  ;;
+
+many-keys)
+  start_xvfb
+  start_demo "$data"
+  sleep_until 1000
+  keys=()
+  for i in $(seq 1 100); do keys+=(a Left 7); done
+  press --delay 0 "${keys[@]}"
+  end_after_credits
+  ;;
+
+file-removed)
+  start_xvfb
+  mkdir "$work/data"
+  cp -L "$data"/* "$work/data/"
+  start_demo "$work/data"
+  # The camp scene's background goes while the first counting pass runs; the scene reads it.
+  sleep_until 1500
+  rm "$work/data/indiabak.sci"
+  wait_for 30000 grep -q "Kan inte öppna filen indiabak.sci" "$work/stdout.txt" ||
+    fail "no message for the removed picture: $(cat "$work/stdout.txt")"
+  sleep 0.5
+  kill -0 "$demo_pid" 2>/dev/null || fail "the program did not wait for a key after the message"
+  press x
+  wait_exit 2000
+  [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+  ! grep -q "MrGrynkorv" "$work/stdout.txt" || fail "credits after a missing picture"
+  ;;
+
+interrupt-tty)
+  start_xvfb
+  # The demo in the foreground of a terminal of its own (a pseudo-terminal made by script), its
+  # console output going there; Ctrl-C typed into that terminal ends it with status 130, and the
+  # terminal's settings are the same afterwards.
+  cat >"$work/in-tty.sh" <<INTTY
+stty -g >"$work/stty.before"
+cd "$data" && SDL_AUDIODRIVER=dummy "$bin" 2>"$work/stderr.txt"
+echo \$? >"$work/status"
+stty -g >"$work/stty.after"
+INTTY
+  mkfifo "$work/tty-in"
+  script -qefc "bash $work/in-tty.sh" /dev/null <"$work/tty-in" >"$work/tty.log" 2>&1 &
+  tty_pid=$!
+  exec 7>"$work/tty-in"
+  started_at=$(now_ms)
+  wait_for 10000 find_window || fail "no window appeared; stderr: $(cat "$work/stderr.txt" 2>/dev/null)"
+  sleep 1.5
+  asked=$(now_ms)
+  printf '\003' >&7
+  wait_for 3000 test -s "$work/stty.after" || fail "the demo did not end within 3 s of Ctrl-C"
+  echo "Ctrl-C: ended within $(($(now_ms) - asked)) ms"
+  exec 7>&-
+  wait "$tty_pid" 2>/dev/null
+  [ "$(cat "$work/status")" -eq 130 ] || fail "exit status $(cat "$work/status"), expected 130"
+  cmp -s "$work/stty.before" "$work/stty.after" || fail "the terminal settings changed"
+  [ -z "$(xdotool search --name '^Snorkelvisan$' 2>/dev/null)" ] || fail "a window is left"
+  if LC_ALL=C grep -q $'\x1b' "$work/tty.log"; then fail "control sequences in the terminal"; fi
+  ;;
+
+*)
+  echo "usage: $0 CASE SNORKELVISAN DATA_DIR SEND_CLOSE" >&2
+  exit 2
+  ;;
+esac
+echo "PASS: $case"
+rm -rf "$work"
