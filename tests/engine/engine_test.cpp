@@ -345,6 +345,7 @@ int standIn() {
         last = p;
         pollLikeTheCountingSequence();
     }
+    stopSong();
     return 0;
 }
 

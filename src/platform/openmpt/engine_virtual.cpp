@@ -25,6 +25,7 @@ struct VirtualEngine {
     std::int64_t unheardFrame = 0;
     EngineAudioSink sink = nullptr;
     void* sinkContext = nullptr;
+    std::int64_t lastCallNs = 0;              // virtual time of the last engine call
 };
 
 VirtualEngine ve;
@@ -109,6 +110,20 @@ void dropUnheard() {
     player().frame = ve.unheardFrame = std::max<std::int64_t>(heard + 1, 0);
 }
 
+// A clock earlier than at the last call means a new run of the virtual machine in this process:
+// nothing of the last one (an open driver, a song, the stand-in's place) may carry over.
+void noticeNewRun() {
+    std::int64_t now = virtualNowNs();
+    if (now < ve.lastCallNs) {
+        songDrop(player());
+        engineCore = EngineCore{};
+        ve.pending.clear();
+        ve.unheard.clear();
+        ve.unheardFrame = 0;
+    }
+    ve.lastCallNs = now;
+}
+
 }  // namespace
 
 void engineVirtualSetAudioSink(EngineAudioSink sink, void* context) {
@@ -117,6 +132,7 @@ void engineVirtualSetAudioSink(EngineAudioSink sink, void* context) {
 }
 
 void engineVirtualRenderUpTo(std::int64_t ns) {
+    noticeNewRun();
     if (!engineCore.mixing) return;
     std::int64_t frame = frameHeardAt(ns) + 1;
     renderTo(frame);
@@ -126,21 +142,25 @@ void engineVirtualRenderUpTo(std::int64_t ns) {
 std::uint8_t engineOpenDriver(const char* driverFile, std::uint32_t offset, std::uint8_t mixRate,
                               std::uint16_t bufferSize, std::uint16_t* basePort, std::uint8_t* irq,
                               std::uint8_t* dma) {
+    noticeNewRun();
     std::uint8_t result = coreReadDriver(driverFile);
     coreTraceDriverResult(driverFile, offset, mixRate, bufferSize, basePort, irq, dma, result);
     return result;
 }
 
 std::uint8_t engineHasExpandedMemory() {
+    noticeNewRun();
     traceEvent("engine hasExpandedMemory -> 0");
     return 0;
 }
 
 void engineLoadSong(std::int16_t handle, std::uint32_t offset, std::uint16_t* loadStatus, std::uint8_t* header) {
+    noticeNewRun();
     coreLoadSong(handle, offset, loadStatus, header);
 }
 
 void engineBeginMixing(std::uint8_t channels, std::uint8_t reserved) {
+    noticeNewRun();
     traceEvent("engine beginMixing %u %u", unsigned(channels), unsigned(reserved));
     if (!engineCore.driverOpen || engineCore.mixing) return;
     engineCore.mixing = true;
@@ -152,6 +172,7 @@ void engineBeginMixing(std::uint8_t channels, std::uint8_t reserved) {
 }
 
 void enginePlay() {
+    noticeNewRun();
     traceEvent("engine play");
     if (!engineCore.songLoaded) return;
     catchUp();
@@ -162,12 +183,14 @@ void enginePlay() {
 }
 
 std::uint8_t engineSongPosition(std::uint8_t) {
+    noticeNewRun();
     virtualPoll();
     catchUpForPoll();
     return engineCore.position;
 }
 
 std::uint8_t engineChannelLevel(std::uint8_t channel, std::uint8_t value) {
+    noticeNewRun();
     virtualPoll();
     catchUpForPoll();
     // A plain read of a silent meter cannot change before the next note on that channel, and the
@@ -188,6 +211,7 @@ std::uint8_t engineChannelLevel(std::uint8_t channel, std::uint8_t value) {
 }
 
 void engineHalt() {
+    noticeNewRun();
     traceEvent("engine halt");
     catchUp();
     if (engineCore.mixing) dropUnheard();
@@ -196,6 +220,7 @@ void engineHalt() {
 }
 
 void engineEndMixing() {
+    noticeNewRun();
     traceEvent("engine endMixing");
     if (!engineCore.mixing) return;
     catchUp();
@@ -204,6 +229,7 @@ void engineEndMixing() {
 }
 
 void engineDropSong() {
+    noticeNewRun();
     traceEvent("engine dropSong");
     songDrop(player());
     engineCore.songLoaded = false;
@@ -211,6 +237,7 @@ void engineDropSong() {
 }
 
 void engineCloseDriver() {
+    noticeNewRun();
     traceEvent("engine closeDriver");
     engineCore.driverOpen = false;
     coreResetReported();

@@ -1,6 +1,7 @@
 // The engine on the virtual clock: the song is rendered on demand, up to the virtual time, on the
 // program's thread, so a headless run hears, in its timing, exactly what a real run plays. The
-// recorder takes the sound through the calls below. Program thread only.
+// recorder takes the sound through the calls below. Program thread only. A new run of the virtual
+// machine in the same process (its clock back at an earlier time) starts with a closed engine.
 #pragma once
 #include <cstddef>
 #include <cstdint>
