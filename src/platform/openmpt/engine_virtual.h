@@ -2,6 +2,12 @@
 // program's thread, so a headless run hears, in its timing, exactly what a real run plays. The
 // recorder takes the sound through the calls below. Program thread only. A new run of the virtual
 // machine in the same process (its clock back at an earlier time) starts with a closed engine.
+//
+// The trace gets every engine call with its arguments and result ("engine openDriver SB16.MSE 0 45
+// 4096 544 5 1 -> 0", "engine loadSong 5 0 0 -> 0", "engine beginMixing 8 0", "engine play",
+// "engine halt" ...; not the polls) and every note that sets a meter ("note 4 64"). A note is
+// traced when the program can first see it: at its time while the program polls, else at its
+// next poll (during a delay, at the delay's end).
 #pragma once
 #include <cstddef>
 #include <cstdint>
