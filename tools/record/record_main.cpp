@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     pictureInit(rec.picture, options.scale);
     std::signal(SIGPIPE, SIG_IGN);
     if (rec.video) {
-        VideoSettings settings{options.videoFile, rec.picture.width, rec.picture.height, options.rate};
+        VideoSettings settings{options.videoFile, options.rate};
         if (!videoStart(rec.pipe, settings, error)) {
             rec.video = false;
             bool cannotWrite = error.rfind("cannot write", 0) == 0;

@@ -51,16 +51,7 @@ std::string rateText(double rate) {
     return text;
 }
 
-}  // namespace
-
-bool videoContainerKnown(const std::string& path, std::string* known) {
-    if (known) {
-        known->clear();
-        for (const Container& c : kContainers) *known += (known->empty() ? "" : ", ") + std::string(c.extension);
-    }
-    return containerOf(path) != nullptr;
-}
-
+// The arguments that ffmpeg gets, without the program name.
 std::vector<std::string> ffmpegArguments(const VideoSettings& settings, const std::string& partPath) {
     const Container* c = containerOf(settings.outPath);
     std::vector<std::string> a = {"-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "matroska",
@@ -80,6 +71,16 @@ std::vector<std::string> ffmpegArguments(const VideoSettings& settings, const st
     if (c && c->faststart) a.insert(a.end(), {"-movflags", "+faststart"});
     a.insert(a.end(), {"-f", c ? c->format : "mp4", partPath});
     return a;
+}
+
+}  // namespace
+
+bool videoContainerKnown(const std::string& path, std::string* known) {
+    if (known) {
+        known->clear();
+        for (const Container& c : kContainers) *known += (known->empty() ? "" : ", ") + std::string(c.extension);
+    }
+    return containerOf(path) != nullptr;
 }
 
 bool videoStart(VideoPipe& video, const VideoSettings& settings, std::string& error) {

@@ -9,9 +9,7 @@
 #include <vector>
 
 struct VideoSettings {
-    std::string outPath;  // .mp4, .m4v, .mov, .mkv or .webm
-    int width = 0;        // of the frames that come in
-    int height = 0;
+    std::string outPath;  // .mp4, .m4v, .mov or .mkv (the frames' size comes with the stream)
     double rate = 0;      // frames per second of the file; 0 keeps the frames' own times
 };
 
@@ -24,9 +22,6 @@ struct VideoPipe {
 
 // True when the extension of `path` names a container the recorder writes; `known` lists them.
 bool videoContainerKnown(const std::string& path, std::string* known = nullptr);
-
-// The arguments that ffmpeg gets (without the program name), for tests and messages.
-std::vector<std::string> ffmpegArguments(const VideoSettings& settings, const std::string& partPath);
 
 // Creates the temporary file (so that an unwritable place is found before the run) and starts
 // ffmpeg. On failure returns false with the reason in `error` and leaves nothing behind.
