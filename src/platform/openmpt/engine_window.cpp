@@ -18,6 +18,9 @@ namespace {
 constexpr std::uint8_t kDeviceDoesNotRespond = 6;
 constexpr std::size_t kRingSize = 1 << 16;   // events; minutes of a busy song between two polls
 constexpr std::int64_t kIdlePollNs = 1000000; // longest sleep of a poll that finds nothing new
+// SDL calls back every ~23 ms; a device silent for this long has gone (unplugged, or its output
+// no longer drains), and the song it was playing can no longer pace the program.
+constexpr std::int64_t kDeviceGoneNs = 1000000000;
 
 std::int64_t steadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -41,6 +44,7 @@ struct WindowEngine {
     std::atomic<std::int32_t> callbackFrames{0};
 
     std::int64_t lastPositionReadNs = 0;
+    std::int64_t mixingSinceNs = 0;
 };
 
 WindowEngine we;
@@ -97,11 +101,29 @@ std::int64_t nsOfFrame(std::int64_t frame, const CallbackTiming& t) {
     return t.ns + we.latencyNs + (frame - t.frame) * 1000000000 / std::int64_t(player().format.rate);
 }
 
+// Program thread: forgets the events not yet heard (the song stopped).
+void discardEvents() { we.tail.store(we.head.load(std::memory_order_acquire), std::memory_order_release); }
+
+// Program thread: true when the device stopped playing while mixing (SDL marks a removed device
+// stopped and calls back no more) or has not called back for kDeviceGoneNs.
+bool deviceGone(const CallbackTiming& t, std::int64_t now) {
+    if (SDL_GetAudioDeviceStatus(we.device) == SDL_AUDIO_STOPPED) return true;
+    std::int64_t since = t.frame < 0 ? now - we.mixingSinceNs : now - t.ns;
+    return since > kDeviceGoneNs;
+}
+
 // Program thread: applies what has been heard by now; returns when the next event is due
 // (or now + kIdlePollNs when none is rendered yet).
 std::int64_t releaseHeard() {
     std::int64_t now = steadyNs();
     std::int64_t next = now + kIdlePollNs;
+    if (engineCore.mixing && deviceGone(lastCallback(), now)) {
+        // Nothing more will be heard: the silent stand-in song takes over, so the scenes end.
+        traceEvent("engine deviceGone");
+        SDL_PauseAudioDevice(we.device, 1);  // should it come back, it stays quiet rather than out of step
+        engineCore.mixing = false;
+        discardEvents();
+    }
     if (engineCore.mixing) {
         CallbackTiming t = lastCallback();
         std::int64_t heard = frameHeardAt(now, t);
@@ -121,8 +143,6 @@ std::int64_t releaseHeard() {
     return next;
 }
 
-// Program thread: forgets the events not yet heard (the song stopped).
-void discardEvents() { we.tail.store(we.head.load(std::memory_order_acquire), std::memory_order_release); }
 
 // Gives the processor away until `untilNs` (at most kIdlePollNs from now); a closed window or
 // Ctrl-C ends the program from here.
@@ -202,6 +222,7 @@ void engineBeginMixing(std::uint8_t channels, std::uint8_t reserved) {
     we.callbackFrame.store(-1);
     discardEvents();
     engineCore.mixing = true;
+    we.mixingSinceNs = steadyNs();
     unlockSong();
     SDL_PauseAudioDevice(we.device, 0);
 }
