@@ -21,6 +21,7 @@ constexpr std::int64_t kIdlePollNs = 1000000; // longest sleep of a poll that fi
 // SDL calls back every ~23 ms; a device silent for this long has gone (unplugged, or its output
 // no longer drains), and the song it was playing can no longer pace the program.
 constexpr std::int64_t kDeviceGoneNs = 1000000000;
+constexpr std::int64_t kAwakeGapNs = 200000000;   // polls further apart than this were not a wait
 
 std::int64_t steadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -45,6 +46,8 @@ struct WindowEngine {
 
     std::int64_t lastPositionReadNs = 0;
     std::int64_t mixingSinceNs = 0;
+    std::int64_t lastReleaseNs = 0;
+    std::int64_t awakeSinceNs = 0;
 };
 
 WindowEngine we;
@@ -106,10 +109,14 @@ void discardEvents() { we.tail.store(we.head.load(std::memory_order_acquire), st
 
 // Program thread: true when the device stopped playing while mixing (SDL marks a removed device
 // stopped and calls back no more) or has not called back for kDeviceGoneNs.
+// The silence is counted only while the program itself was awake and polling, so a process that
+// was stopped or suspended for a while does not take its own pause for the device's.
 bool deviceGone(const CallbackTiming& t, std::int64_t now) {
+    if (now - we.lastReleaseNs > kAwakeGapNs) we.awakeSinceNs = now;
+    we.lastReleaseNs = now;
     if (SDL_GetAudioDeviceStatus(we.device) == SDL_AUDIO_STOPPED) return true;
-    std::int64_t since = t.frame < 0 ? now - we.mixingSinceNs : now - t.ns;
-    return since > kDeviceGoneNs;
+    std::int64_t lastSound = t.frame < 0 ? we.mixingSinceNs : t.ns;
+    return now - std::max(lastSound, we.awakeSinceNs) > kDeviceGoneNs;
 }
 
 // Program thread: applies what has been heard by now; returns when the next event is due
