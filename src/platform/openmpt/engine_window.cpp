@@ -21,7 +21,7 @@ constexpr std::int64_t kIdlePollNs = 1000000; // longest sleep of a poll that fi
 // SDL calls back every ~23 ms; a device silent for this long has gone (unplugged, or its output
 // no longer drains), and the song it was playing can no longer pace the program.
 constexpr std::int64_t kDeviceGoneNs = 1000000000;
-constexpr std::int64_t kAwakeGapNs = 200000000;   // polls further apart than this were not a wait
+constexpr std::int64_t kAwakeGapNs = 500000000;  // polls further apart (a scene step is 215 ms) were no wait
 
 std::int64_t steadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
