@@ -95,5 +95,10 @@ int main(int argc, char** argv) {
     for (std::uint16_t device : {0, 1, 2, 3, 4, 5, 6, 7, 65535})
         seed("sound_config", "device" + std::to_string(device) + ".cfg", sampleSoundConfig(device));
     seed("sound_config", "cut.cfg", prefix(sampleSoundConfig(5), 4));
+    seed("setup_config", "sb16.cfg", sampleSoundConfig(5));
+    seed("setup_config", "device9.cfg", sampleSoundConfig(9, 0x330, 7, 5));
+    for (const char* answer : {"sb16", "220h", "0x3F0", "15", "7", "GUS", "none"})
+        seed("setup_config", std::string("answer-") + std::to_string(std::string(answer).size()) + answer[0],
+             Bytes(answer, answer + std::string(answer).size()));
     return 0;
 }

@@ -15,7 +15,7 @@ max_len() {
   case $1 in
     picture|sci_format|font|sprite|spr_format) echo 66000 ;;
     png_picture|png_sprite|module|gdm_song) echo 65536 ;;
-    sound_config) echo 64 ;;
+    sound_config|setup_config) echo 64 ;;
     driver_file) echo 512 ;;
     *) echo 4096 ;;
   esac
