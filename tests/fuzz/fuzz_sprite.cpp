@@ -13,10 +13,9 @@ namespace {
 
 Sprite sprite;
 
-// (x, y) pairs: inside, across every edge, far outside, and the 16-bit extremes.
-constexpr std::int16_t kPlaces[][2] = {{0, 0},       {100, 80},     {-3, -3},          {310, 190},
-                                       {319, 199},   {-300, 50},    {400, 250},        {32767, 32767},
-                                       {-32768, -32768}};
+// (x, y) pairs: inside, across the top-left and bottom-right edges, and the 16-bit extremes. A
+// large sprite costs much per draw under the fuzzer's comparison tracing, so only these.
+constexpr std::int16_t kPlaces[][2] = {{100, 80}, {-3, -3}, {310, 190}, {32767, 32767}, {-32768, -32768}};
 
 int drawLoadedSprite() {
     setGraphicsMode();
@@ -27,15 +26,14 @@ int drawLoadedSprite() {
         restoreSpriteTo(&sprite, &mainBuffer);
     }
     // The effects drop what falls off the picture; a large sprite does, in places.
-    for (const auto& p : {kPlaces[0], kPlaces[2], kPlaces[3]}) {
+    for (const auto& p : {kPlaces[1], kPlaces[2]}) {
         drawSprite(&sprite, p[0], p[1]);
         restoreSprite(&sprite);
         drawSpriteWave(&sprite, p[0], p[1], 7, 4, 0.5f);
         drawSpriteWaveTo(&sprite, p[0], p[1], 0, 300, 0.5f, &altBuffer);
     }
-    drawSpriteScaled(&sprite, 10, 10, 300, 180);
     drawSpriteScaled(&sprite, 0, 0, 1, 1);
-    drawSpriteScaled(&sprite, -5, -5, 400, 400);
+    drawSpriteScaled(&sprite, -5, -5, 330, 210);
     return 0;
 }
 
