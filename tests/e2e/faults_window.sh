@@ -11,6 +11,8 @@
 #     close-credits     close while the credits wait for a key
 #     close-message     close while a missing-file message waits for a key
 #     no-audio          no audio device SDL can open
+#     device-stalls     the audio device stops taking sound mid-run (SDL's disk driver writing
+#                       into a pipe that is no longer read)
 #     held-key          a key held down for three seconds
 #     many-keys         three hundred keys at once
 #     file-removed      the camp scene's picture removed while the first scene runs
@@ -189,6 +191,30 @@ no-audio)
   sleep_until 2000
   press space
   end_after_credits
+  ;;
+
+device-stalls)
+  start_xvfb
+  mkfifo "$work/audio"
+  dd if="$work/audio" of=/dev/null bs=4096 2>/dev/null &
+  reader=$!
+  start_demo "$data" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio"
+  sleep_until 3000
+  kill -STOP "$reader"
+  # With the sound no longer heard the song cannot pace the scenes; the stand-in song takes over
+  # after a second, so the scene sees the key at its next test and the text screen follows.
+  sleep_until 5500
+  press space
+  sleep 2.5
+  import -window "$window" -depth 8 "ppm:$work/after-key.ppm" 2>>"$work/import.log"
+  mean=$(convert "$work/after-key.ppm" -format '%[fx:mean]' info:)
+  kill -CONT "$reader"
+  awk -v m="$mean" 'BEGIN { exit !(m < 0.01) }' ||
+    fail "2.5 s after the key the scenes still show a picture (mean $mean): they wait for the stalled device"
+  echo "scenes ended with the device stalled (screen mean $mean)"
+  # Closing a device waits for its output to drain; now that it drains, the run ends as usual.
+  end_after_credits
+  kill "$reader" 2>/dev/null
   ;;
 
 held-key)
