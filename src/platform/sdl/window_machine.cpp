@@ -64,12 +64,29 @@ Uint32 wakeEvent = Uint32(-1);
 enum WakeCode { kWakeHint = 1, kWakeDemoEnded = 2, kWakeSignal = 3 };
 std::atomic<int> signalStatus{0};
 
+// SDL's X11 driver wakes a waiting main thread by sending an event to the window over a second
+// connection to the server, so a wake-up still in flight when the window is destroyed fails with
+// BadWindow, which ends the process. The main thread closes the door before it destroys the window.
+std::mutex wakeLock;
+bool wakeUpsStopped = false;
+
 void wakeHardware(WakeCode code) {
-    if (wakeEvent == Uint32(-1)) return;
+    std::lock_guard<std::mutex> guard(wakeLock);
+    if (wakeEvent == Uint32(-1) || wakeUpsStopped) return;
     SDL_Event e{};
     e.type = wakeEvent;
     e.user.code = code;
     SDL_PushEvent(&e);
+}
+
+// No thread wakes the main thread from here on; the server gets a moment to take any wake-up
+// already sent, on the other connection, before the window goes.
+void stopWakeUps() {
+    {
+        std::lock_guard<std::mutex> guard(wakeLock);
+        wakeUpsStopped = true;
+    }
+    SDL_Delay(10);
 }
 
 // Ctrl-C and SIGTERM are taken by a thread of their own (blocked everywhere else), which hands
@@ -390,6 +407,7 @@ int platformStart(int, char**, int (*entry)()) {
     runHardware(hw, demo);
 
     if (demo.joinable()) demo.join();
+    stopWakeUps();
     presenterClose(hw.presenter);
     SDL_DestroyWindow(window);
     SDL_Quit();
