@@ -9,6 +9,7 @@
 #include "platform/common/key_buffer.h"
 #include "platform/common/text_screen.h"
 #include "platform/services.h"
+#include "support/isolated_run.h"
 
 namespace {
 std::string format(const char* f, ...) {
@@ -83,4 +84,23 @@ TEST(BlockCopy, MovesARunDownOneByteInAscendingOrder) {
     std::uint8_t b[8] = {0, 1, 2, 3, 4, 5, 6, 7};
     blockCopy(b, b + 1, 7);
     EXPECT_EQ((std::vector<int>(b, b + 8)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 7}));
+}
+
+namespace {
+int readTwoKeys() {
+    int first = keyRead();
+    int second = keyRead();
+    return first * 1000 + second;
+}
+}  // namespace
+
+TEST(VirtualMachine, ScriptedKeysArriveInTimeOrderWhateverOrderTheyAreGivenIn) {
+    VirtualConfig c;
+    c.keys = {{5000000000LL, 'b', 0x30}, {1000000000LL, 'a', 0x1E}};
+    RunResult r = runIsolated(readTwoKeys, c);
+    EXPECT_EQ(r.status, 'a' * 1000 + 'b');
+    std::vector<std::string> reads = eventsStartingWith(r.trace, "keyread");
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_DOUBLE_EQ(timeOf(reads[0]), 1000.0);
+    EXPECT_DOUBLE_EQ(timeOf(reads[1]), 5000.0);
 }

@@ -69,6 +69,9 @@ const std::vector<std::string>& virtualTrace() { return trace; }
 
 int virtualRun(int (*entry)(), const VirtualConfig& c) {
     config = c;
+    // The clock hands keys out in time order; a list given out of order must not stall it.
+    std::stable_sort(config.keys.begin(), config.keys.end(),
+                     [](const VirtualKey& a, const VirtualKey& b) { return a.atNs < b.atNs; });
     nowNs = 0;
     nextFrame = 1;
     nextKey = 0;

@@ -28,7 +28,7 @@ struct VirtualFrame {
 };
 
 struct VirtualConfig {
-    std::vector<VirtualKey> keys;     // sorted by time
+    std::vector<VirtualKey> keys;     // in any order; handed out by time
     bool echoConsole = false;         // also write console text to the standard output
     bool recordTrace = true;
     // A keyRead with an empty buffer and no scripted key left ends the run with status 2 and a
