@@ -63,7 +63,7 @@ done
 start_xvfb() {
   for attempt in 1 2 3; do
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     if wait_for 10000 test -s "$work/display"; then
       export DISPLAY=":$(head -1 "$work/display")"
@@ -85,11 +85,25 @@ find_window() {
 start_demo() {
   local dir=$1
   shift
-  (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$@" "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt") &
-  demo_pid=$!
-  started_at=$(now_ms)
-  wait_for 10000 find_window || fail "no window appeared; stderr: $(cat "$work/stderr.txt")"
+  for attempt in 1 2; do
+    (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$@" "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+    demo_pid=$!
+    started_at=$(now_ms)
+    wait_for 10000 window_or_end
+    [ -n "$window" ] && return 0
+    # Seldom an X client cannot connect to a server that has just answered (seen under load);
+    # that is the test machine's, not the demo's: start it once more.
+    if [ $attempt = 1 ] && grep -q "no display available" "$work/stderr.txt" && xdpyinfo >/dev/null 2>&1; then
+      echo "the demo found no X server on $DISPLAY at its start; starting it again"
+      wait "$demo_pid" 2>/dev/null
+      continue
+    fi
+    fail "no window appeared; stderr: $(cat "$work/stderr.txt")"
+  done
 }
+
+# True once the demo's window is there or the demo has ended.
+window_or_end() { find_window || ! kill -0 "$demo_pid" 2>/dev/null; }
 
 press() {
   xdotool windowfocus --sync "$window" 2>/dev/null
