@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the window backend and the module player
   libsdl2-dev libopenmpt-dev
+  # the glyph table generator reads the gzipped console font; the window tests speak X11 directly
+  zlib1g-dev libx11-dev
   # the asset maker and the converters
   libcairo2-dev libimagequant-dev libpng-dev fonts-dejavu-core
   # the text screen's CP437 glyphs: default8x16.psf.gz of console-data (kbd has the font tools)
