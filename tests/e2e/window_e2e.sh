@@ -17,87 +17,20 @@ data=${3:-}
 checker=${4:-}
 send_close=${5:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/snv-e2e.XXXXXX")
-xvfb_pid=""
-demo_pid=""
-
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-
 fail() {
   echo "FAIL: $*"
   echo "(screenshots and output kept in $work)"
   exit 1
 }
+source "$(dirname "$0")/window_harness.sh"
 
-now_ms() { date +%s%3N; }
-
-# Waits until `condition` (a command) succeeds, polling every 100 ms, for at most $1 ms.
-wait_for() {
-  local limit=$1
-  shift
-  local until=$(($(now_ms) + limit))
-  while [ "$(now_ms)" -lt "$until" ]; do
-    "$@" && return 0
-    sleep 0.1
-  done
-  "$@"
-}
-
-start_xvfb() {
+# The tools and the checker first, then the shared Xvfb start.
+start_checked_xvfb() {
   [ -x "$checker" ] || fail "the screenshot checker $checker is not built"
   for tool in Xvfb xdotool import xdpyinfo; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
   done
-  # -displayfd: Xvfb picks a free display number itself and tells it when it is ready. Servers
-  # started by other tests at the same moment can race for a number; then try again.
-  for attempt in 1 2 3; do
-    : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    if wait_for 10000 test -s "$work/display"; then
-      export DISPLAY=":$(head -1 "$work/display")"
-      if xdpyinfo >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null; then
-        echo "Xvfb on $DISPLAY"
-        return 0
-      fi
-    fi
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-  done
-  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-}
-
-start_demo() {
-  for attempt in 1 2; do
-    (cd "$1" && exec env SDL_AUDIODRIVER=dummy "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt") &
-    demo_pid=$!
-    wait_for 10000 window_or_end
-    if [ -n "$window" ]; then
-      echo "window $window"
-      return 0
-    fi
-    # Seldom an X client cannot connect to a server that has just answered (seen under load);
-    # that is the test machine's, not the demo's: start it once more.
-    if [ $attempt = 1 ] && grep -q "no display available" "$work/stderr.txt" && xdpyinfo >/dev/null 2>&1; then
-      echo "the demo found no X server on $DISPLAY at its start; starting it again"
-      wait "$demo_pid" 2>/dev/null
-      continue
-    fi
-    fail "no window appeared; stderr: $(cat "$work/stderr.txt")"
-  done
-}
-
-# True once the demo's window is there or the demo has ended.
-window_or_end() { find_window || ! kill -0 "$demo_pid" 2>/dev/null; }
-
-find_window() {
-  window=$(xdotool search --name '^Snorkelvisan$' 2>/dev/null | head -1)
-  [ -n "$window" ]
+  start_xvfb
 }
 
 press_key() {
@@ -152,7 +85,7 @@ no-display)
   ;;
 
 missing-file)
-  start_xvfb
+  start_checked_xvfb
   mkdir "$work/empty"
   start_demo "$work/empty"
   # The first file the demo reads is the first sprite; its message stays until a key.
@@ -167,7 +100,7 @@ missing-file)
 quit)
   # Closing the window mid-run ends the program with status 0; Ctrl-C with 130. Both promptly
   # (the time is printed; the 100 ms target is the benchmark's, the limit here only catches a hang).
-  start_xvfb
+  start_checked_xvfb
   for how in close interrupt; do
     start_demo "$data"
     sleep 1.5
@@ -192,7 +125,7 @@ full)
     echo "SKIP: the data set in $data is not complete yet (missing: ${missing[*]})"
     exit 77
   fi
-  start_xvfb
+  start_checked_xvfb
   start_demo "$data"
   # Another shape than 4:3, so the picture must be letterboxed.
   xdotool windowsize "$window" 1100 700

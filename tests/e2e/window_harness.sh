@@ -1,0 +1,82 @@
+# The shared part of the window tests, sourced by them: an Xvfb of their own, the demo started on
+# it, and waits with limits. The sourcing script sets `work` (its scratch folder) and `bin` (the
+# demo) and defines `fail MESSAGE` before it sources this file.
+
+xvfb_pid=""
+demo_pid=""
+window=""
+
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+now_ms() { date +%s%3N; }
+
+# Waits until the command in the remaining arguments succeeds, polling every 100 ms, for at most
+# $1 ms.
+wait_for() {
+  local until=$(($(now_ms) + $1))
+  shift
+  while [ "$(now_ms)" -lt "$until" ]; do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+# Starts Xvfb and exports DISPLAY. -displayfd: Xvfb picks a free display number itself and tells
+# it when it is ready; a server that does not answer is replaced, up to three times.
+start_xvfb() {
+  for attempt in 1 2 3; do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    if wait_for 10000 test -s "$work/display"; then
+      export DISPLAY=":$(head -1 "$work/display")"
+      if xdpyinfo >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "Xvfb on $DISPLAY"
+        return 0
+      fi
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  done
+  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+}
+
+find_window() {
+  window=$(xdotool search --name '^Snorkelvisan$' 2>/dev/null | head -1)
+  [ -n "$window" ]
+}
+
+# True once the demo's window is there or the demo has ended.
+window_or_end() { find_window || ! kill -0 "$demo_pid" 2>/dev/null; }
+
+# Starts the demo in folder $1 with the extra environment in the remaining arguments and waits for
+# its window; sets demo_pid, started_at and window.
+start_demo() {
+  local dir=$1
+  shift
+  for attempt in 1 2; do
+    (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$@" "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+    demo_pid=$!
+    started_at=$(now_ms)
+    wait_for 10000 window_or_end
+    if [ -n "$window" ]; then
+      echo "window $window"
+      return 0
+    fi
+    # Seldom an X client cannot connect to a server that has just answered (seen under load);
+    # that is the test machine's, not the demo's: start it once more.
+    if [ $attempt = 1 ] && grep -q "no display available" "$work/stderr.txt" && xdpyinfo >/dev/null 2>&1; then
+      echo "the demo found no X server on $DISPLAY at its start; starting it again"
+      wait "$demo_pid" 2>/dev/null
+      continue
+    fi
+    fail "no window appeared; stderr: $(cat "$work/stderr.txt")"
+  done
+}
