@@ -48,6 +48,7 @@ protected:
 };
 
 TEST_F(DamagedModule, CutShortAtAnyLengthIsLoadedOrRefused) {
+    SKIP_WITHOUT_DRIVIN();
     std::vector<std::uint8_t> whole = drivin();
     ASSERT_GT(whole.size(), 40000u);
     for (std::size_t length = 0; length < whole.size(); length += 1499)
@@ -56,6 +57,7 @@ TEST_F(DamagedModule, CutShortAtAnyLengthIsLoadedOrRefused) {
 }
 
 TEST_F(DamagedModule, RandomBytesChangedAreLoadedOrRefused) {
+    SKIP_WITHOUT_DRIVIN();
     std::vector<std::uint8_t> whole = drivin();
     std::mt19937 random(1997);
     for (int round = 0; round < 40; ++round) {

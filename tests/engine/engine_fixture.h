@@ -1,5 +1,6 @@
 // A folder with our six driver files for the engine tests, and the engine calls of a start-up.
 #pragma once
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -41,5 +42,10 @@ protected:
     std::string previousDir;
 };
 
-// drivin.gdm, the module made by other software.
+// drivin.gdm, the module made by other software, from the shared test data beside the clone.
 extern const char* const kDrivin;
+
+// Skips the calling test when drivin.gdm is not there (a clone without the shared test data).
+#define SKIP_WITHOUT_DRIVIN()                                                                        \
+    if (access(kDrivin, R_OK) != 0) GTEST_SKIP() << kDrivin << " is not there: the shared test data " \
+                                                                "sits beside the clone"

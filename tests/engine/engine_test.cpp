@@ -82,6 +82,7 @@ int followBeats() {
 }
 
 TEST_F(EngineTest, DrivinHasSixChannelsAndPlaysItsFourOrdersThenWrapsToZero) {
+    SKIP_WITHOUT_DRIVIN();
     moduleName = kDrivin;
     std::vector<std::string> trace = runAndTrace(followPositions);
     EXPECT_EQ(started.driver, 0);
@@ -97,6 +98,7 @@ TEST_F(EngineTest, DrivinHasSixChannelsAndPlaysItsFourOrdersThenWrapsToZero) {
 }
 
 TEST_F(EngineTest, DrivinRaisesTheMetersOfItsChannelsToTheVolumesOfItsNotes) {
+    SKIP_WITHOUT_DRIVIN();
     moduleName = kDrivin;
     beatChannel = 5;
     followMs = 12000;
@@ -318,6 +320,7 @@ int playTwoSeconds() {
 }
 
 TEST_F(EngineTest, EachDeviceIsHeardInItsOwnFormat) {
+    SKIP_WITHOUT_DRIVIN();
     moduleName = kDrivin;
     engineVirtualSetAudioSink(listen, nullptr);
     for (const DriverCase& d : kDrivers) {
