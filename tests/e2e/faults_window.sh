@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Faults in the real window under Xvfb: the window closed in each scene and in each wait, no
 # audio device, a key held down, hundreds of keys at once, a data file removed mid-run, and
-# Ctrl-C in a terminal. Each ends as the bad-input table of the README says, never hangs, and
+# Ctrl-C in a terminal. Each ends as the bad-input table (docs/bad-input.md) says, never hangs, and
 # leaves the terminal as it found it.
 #
 #   faults_window.sh CASE SNORKELVISAN DATA_DIR SEND_CLOSE
 #     close-at-MS       close the window MS milliseconds after the start (a point in a scene or
-#                       in one of its waits; the README's table lists the points)
+#                       in one of its waits; docs/bad-input.md lists the points)
 #     close-closing     close during the closing picture's 3000 ms
 #     close-credits     close while the credits wait for a key
 #     close-message     close while a missing-file message waits for a key

@@ -1,7 +1,7 @@
 // snv_bench_engine: the engine on a real SDL audio device, measured. A click song plays one click
 // on channel 4 a second; the program polls the channel as the counting sequence does. Reported:
 // the offset between each click reaching the output and the program seeing its meter rise, and
-// the share of one core that the polling run costs. Hand-run (see the README); by default SDL's
+// the share of one core that the polling run costs. Hand-run (see docs/testing.md); by default SDL's
 // disk audio driver is the output, so that when each frame is played can be read back.
 #include <sys/resource.h>
 #include <sys/stat.h>

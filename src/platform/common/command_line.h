@@ -1,0 +1,24 @@
+// The command-line conventions every Snorkelvisan program follows: --help and --version on the
+// standard output, a usage error as one line plus a pointer to --help on the standard error.
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+// The version of the whole project, from project() in the top CMakeLists.txt.
+const char* version();
+
+// Writes "PROGRAM VERSION" and a short licence line to the standard output, then flushes.
+// Returns 0, or 1 with a message on the standard error when the output could not be written
+// (a closed pipe, a full disk): a help or version text that was lost is a failure.
+int printVersion(const char* program);
+
+// Writes TEXT to the standard output and flushes. Returns 0, or 1 as printVersion does.
+int printHelp(const char* program, const std::string& text);
+
+// Writes "PROGRAM: MESSAGE" and "Try 'PROGRAM --help' for more information." to the standard
+// error and returns STATUS, for the caller to exit with.
+int usageError(const char* program, const std::string& message, int status = 2);
+
+}  // namespace cli
