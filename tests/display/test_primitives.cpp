@@ -8,8 +8,8 @@
 
 #include "display/display.h"
 #include "display/primitives.h"
-#include "draw_support.h"
 #include "platform/common/vga_state.h"
+#include "support/draw_support.h"
 
 namespace {
 

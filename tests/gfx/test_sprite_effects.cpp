@@ -7,10 +7,10 @@
 
 #include "display/display.h"
 #include "display/primitives.h"
-#include "draw_support.h"
 #include "gfx/sprite.h"
 #include "gfx/sprite_effects.h"
 #include "platform/common/vga_state.h"
+#include "support/draw_support.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The drawing tests' helpers.
-#include "draw_support.h"
+#include "support/draw_support.h"
 
 #include <cstring>
 

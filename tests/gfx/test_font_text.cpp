@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "display/display.h"
-#include "draw_support.h"
 #include "gfx/font_text.h"
 #include "platform/common/vga_state.h"
+#include "support/draw_support.h"
 #include "support/isolated_run.h"
 
 namespace {
