@@ -1,5 +1,5 @@
 // The window backend's pure parts: the key table, text to CP437, the DAC colours, the text
-// screen's cells and glyphs, the cursor blink and the 4:3 letterbox.
+// screen's cells and glyphs and the cursor blink.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -246,34 +246,6 @@ TEST(CursorBlink, EightRefreshesOnAndEightOff) {
     EXPECT_EQ(nextCursorChange(0), half);
     EXPECT_EQ(nextCursorChange(half - 1), half);
     EXPECT_EQ(nextCursorChange(half), 2 * half);
-}
-
-struct RectCase {
-    int width, height;
-    ScreenRect expected;
-};
-
-TEST(Letterbox, TheLargestCentred4To3Rectangle) {
-    const RectCase cases[] = {
-        {960, 720, {0, 0, 960, 720}},       // the default window: exactly 4:3
-        {1280, 720, {160, 0, 960, 720}},    // wide: bars left and right
-        {1100, 700, {83, 0, 933, 700}},     // 933.3 rounds down
-        {800, 800, {0, 100, 800, 600}},     // tall: bars above and below
-        {1920, 1080, {240, 0, 1440, 1080}},
-        {1000, 751, {0, 0, 1000, 750}},     // one spare row goes below
-        {641, 480, {0, 0, 640, 480}},
-        {1, 1, {0, 0, 1, 1}},               // rounds up to a pixel, never past the output
-        {4, 1, {1, 0, 1, 1}},
-        {0, 720, {0, 0, 0, 0}},
-        {960, -5, {0, 0, 0, 0}},
-    };
-    for (const RectCase& c : cases) {
-        ScreenRect r = letterboxRect(c.width, c.height);
-        EXPECT_EQ(r.x, c.expected.x) << c.width << "x" << c.height;
-        EXPECT_EQ(r.y, c.expected.y) << c.width << "x" << c.height;
-        EXPECT_EQ(r.width, c.expected.width) << c.width << "x" << c.height;
-        EXPECT_EQ(r.height, c.expected.height) << c.width << "x" << c.height;
-    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The monitor's view of the VGA: DAC colours, text cells, blink and the 4:3 letterbox.
+// The monitor's view of the VGA: DAC colours, text cells and the cursor's blink.
 #include "screen_image.h"
 
 #include "../common/vga_state.h"
@@ -72,20 +72,4 @@ bool cursorShownAt(std::int64_t nsSinceStart) {
 
 std::int64_t nextCursorChange(std::int64_t nsSinceStart) {
     return (nsSinceStart / kCursorHalfPeriodNs + 1) * kCursorHalfPeriodNs;
-}
-
-ScreenRect letterboxRect(int width, int height) {
-    if (width <= 0 || height <= 0) return ScreenRect{0, 0, 0, 0};
-    int w, h;
-    // Compare 4:3 with the output's shape in integers; round the free side to the nearest pixel.
-    if (std::int64_t(width) * 3 >= std::int64_t(height) * 4) {
-        h = height;
-        w = int((std::int64_t(height) * 8 + 3) / 6);
-    } else {
-        w = width;
-        h = int((std::int64_t(width) * 6 + 4) / 8);
-    }
-    if (w > width) w = width;
-    if (h > height) h = height;
-    return ScreenRect{(width - w) / 2, (height - h) / 2, w, h};
 }

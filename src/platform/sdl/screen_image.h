@@ -1,9 +1,10 @@
 // What the monitor shows, as pixels: the index-to-RGB conversion through the DAC, the text
-// screen drawn in its character cells, and the letterboxed 4:3 rectangle in the window. No SDL
-// here; the presentation code puts these images on the screen. Pure functions, any thread.
+// screen drawn in its character cells. No SDL here; the presentation code scales these images
+// (common/screen_scaler.h) and puts them on the screen. Pure functions, any thread.
 #pragma once
 #include <cstdint>
 
+#include "../common/screen_scaler.h"
 #include "../common/text_screen.h"
 
 constexpr int kGraphicsWidth = 320;
@@ -32,12 +33,3 @@ void textImage(const TextScreen& text, bool cursorShown, std::uint32_t* out, int
 bool cursorShownAt(std::int64_t nsSinceStart);
 // The time of the next change of the cursor's blink after `nsSinceStart`.
 std::int64_t nextCursorChange(std::int64_t nsSinceStart);
-
-struct ScreenRect {
-    int x, y, width, height;
-};
-
-// Where the 4:3 picture goes in an output of `width` x `height` pixels: the largest 4:3
-// rectangle that fits, centred, the rest left black. A VGA monitor shows both 320x200 and
-// 720x400 at 4:3, so mode 13h pixels are 1.2 times as tall as wide. Empty for an empty output.
-ScreenRect letterboxRect(int width, int height);

@@ -1,0 +1,165 @@
+// The picture's place in its output for each scaling choice, and the area-weighted scaler.
+#include "screen_scaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The largest rectangle of shape aspectWidth:aspectHeight in the output, centred.
+ScreenRect fitted(int width, int height, std::int64_t aspectWidth, std::int64_t aspectHeight) {
+    int w, h;
+    if (width * aspectHeight >= height * aspectWidth) {
+        h = height;
+        w = int((height * aspectWidth * 2 + aspectHeight) / (aspectHeight * 2));
+    } else {
+        w = width;
+        h = int((width * aspectHeight * 2 + aspectWidth) / (aspectWidth * 2));
+    }
+    w = std::clamp(w, 1, width);
+    h = std::clamp(h, 1, height);
+    return ScreenRect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+// Whole-number scales: the tallest rows that fit, each with the whole-number width whose shape is
+// nearest (by ratio) to a pixel of the 4:3 picture (for 320x200, 6 tall to 5 wide).
+ScreenRect wholeNumbers(int width, int height, int sourceWidth, int sourceHeight) {
+    // A pixel of a 4:3 picture is 3*sourceWidth / (4*sourceHeight) times as tall as wide.
+    const double tallness = 3.0 * sourceWidth / (4.0 * sourceHeight);
+    for (int sy = height / sourceHeight; sy >= 1; --sy) {
+        double ideal = sy / tallness;
+        int below = std::max(1, int(std::floor(ideal))), above = below + 1;
+        int sx = std::abs(std::log(ideal / below)) <= std::abs(std::log(above / ideal)) ? below : above;
+        if (sx * sourceWidth > width) sx = below;
+        if (sx * sourceWidth <= width) {
+            int w = sx * sourceWidth, h = sy * sourceHeight;
+            return ScreenRect{(width - w) / 2, (height - h) / 2, w, h};
+        }
+    }
+    return ScreenRect{0, 0, 0, 0};
+}
+
+// Two 0xFFRRGGBB pixels mixed, `wa` of 256 parts of a.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t wa) {
+    std::uint32_t wb = 256 - wa;
+    std::uint32_t rb = ((a & 0xFF00FF) * wa + (b & 0xFF00FF) * wb + 0x800080) >> 8 & 0xFF00FF;
+    std::uint32_t g = ((a & 0x00FF00) * wa + (b & 0x00FF00) * wb + 0x008000) >> 8 & 0x00FF00;
+    return 0xFF000000u | rb | g;
+}
+
+// Any number of pixels `stride` apart mixed by their weights (summing to 256).
+inline std::uint32_t mixMany(const std::uint32_t* p, std::ptrdiff_t stride, const std::uint16_t* w, int n) {
+    std::uint32_t r = 128, g = 128, b = 128;
+    for (int k = 0; k < n; ++k) {
+        std::uint32_t c = p[k * stride];
+        r += (c >> 16 & 0xFF) * w[k];
+        g += (c >> 8 & 0xFF) * w[k];
+        b += (c & 0xFF) * w[k];
+    }
+    return 0xFF000000u | (r >> 8) << 16 | (g >> 8) << 8 | (b >> 8);
+}
+
+}  // namespace
+
+ScreenRect letterboxRect(int width, int height) {
+    if (width <= 0 || height <= 0) return ScreenRect{0, 0, 0, 0};
+    return fitted(width, height, 4, 3);
+}
+
+ScreenRect scaledRect(int width, int height, int sourceWidth, int sourceHeight, Scaling scaling) {
+    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return ScreenRect{0, 0, 0, 0};
+    if (scaling == Scaling::square) return fitted(width, height, sourceWidth, sourceHeight);
+    if (scaling == Scaling::integer) {
+        ScreenRect r = wholeNumbers(width, height, sourceWidth, sourceHeight);
+        if (r.width > 0) return r;
+    }
+    return letterboxRect(width, height);
+}
+
+AxisWeights axisWeights(int source, int target) {
+    AxisWeights a;
+    if (source <= 0 || target <= 0) return a;
+    a.first.resize(target);
+    a.count.resize(target);
+    a.offset.resize(target);
+    // In units of 1/(source*target) of the source: source pixel c spans [c*target, (c+1)*target),
+    // target pixel j spans [j*source, (j+1)*source).
+    const std::int64_t s = source, t = target;
+    for (int j = 0; j < target; ++j) {
+        std::int64_t begin = j * s, end = begin + s;
+        int c = int(begin / t);
+        a.first[j] = c;
+        a.offset[j] = int(a.weights.size());
+        std::int64_t covered = 0;
+        int given = 0;
+        while (c < source && c * t < end) {
+            std::int64_t overlap = std::min(end, (c + 1) * t) - std::max(begin, c * t);
+            covered += overlap;
+            // Cumulative rounding, so the weights sum to exactly 256.
+            int upTo = int((covered * 256 * 2 + s) / (s * 2));
+            a.weights.push_back(std::uint16_t(upTo - given));
+            given = upTo;
+            ++c;
+        }
+        a.count[j] = c - a.first[j];
+    }
+    return a;
+}
+
+void scalerPrepare(Scaler& s, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight) {
+    if (sourceWidth == s.sourceWidth && sourceHeight == s.sourceHeight && targetWidth == s.targetWidth &&
+        targetHeight == s.targetHeight)
+        return;
+    s.sourceWidth = sourceWidth;
+    s.sourceHeight = sourceHeight;
+    s.targetWidth = targetWidth;
+    s.targetHeight = targetHeight;
+    s.columns = axisWeights(sourceWidth, targetWidth);
+    s.rows = axisWeights(sourceHeight, targetHeight);
+    s.wide.assign(std::size_t(std::max(0, sourceHeight)) * std::size_t(std::max(0, targetWidth)), 0);
+}
+
+void scalePicture(Scaler& s, const std::uint32_t* source, int sourcePitch, std::uint32_t* target, int targetPitch) {
+    if (s.sourceWidth <= 0 || s.sourceHeight <= 0 || s.targetWidth <= 0 || s.targetHeight <= 0) return;
+    const int tw = s.targetWidth;
+    const AxisWeights& columns = s.columns;
+    for (int y = 0; y < s.sourceHeight; ++y) {
+        const std::uint32_t* from = source + std::ptrdiff_t(y) * sourcePitch;
+        std::uint32_t* to = s.wide.data() + std::ptrdiff_t(y) * tw;
+        for (int j = 0; j < tw; ++j) {
+            const std::uint32_t* p = from + columns.first[j];
+            const std::uint16_t* w = columns.weights.data() + columns.offset[j];
+            int n = columns.count[j];
+            to[j] = n == 1 ? p[0] : n == 2 ? mix(p[0], p[1], w[0]) : mixMany(p, 1, w, n);
+        }
+    }
+    const AxisWeights& rows = s.rows;
+    for (int i = 0; i < s.targetHeight; ++i) {
+        std::uint32_t* to = target + std::ptrdiff_t(i) * targetPitch;
+        const std::uint32_t* row = s.wide.data() + std::ptrdiff_t(rows.first[i]) * tw;
+        const std::uint16_t* w = rows.weights.data() + rows.offset[i];
+        int n = rows.count[i];
+        if (n == 1) {
+            std::memcpy(to, row, std::size_t(tw) * 4);
+        } else if (n == 2) {
+            const std::uint32_t* next = row + tw;
+            for (int j = 0; j < tw; ++j) to[j] = mix(row[j], next[j], w[0]);
+        } else {
+            for (int j = 0; j < tw; ++j) to[j] = mixMany(row + j, tw, w, n);
+        }
+    }
+}
+
+void fillBorders(std::uint32_t* out, int width, int height, int pitch, const ScreenRect& picture) {
+    const std::uint32_t black = 0xFF000000u;
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = out + std::ptrdiff_t(y) * pitch;
+        if (y < picture.y || y >= picture.y + picture.height) {
+            std::fill(row, row + width, black);
+        } else {
+            std::fill(row, row + picture.x, black);
+            std::fill(row + picture.x + picture.width, row + width, black);
+        }
+    }
+}

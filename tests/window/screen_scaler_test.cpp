@@ -1,0 +1,216 @@
+// The shared scaler: where the picture goes for each scaling choice, and that every source row and
+// column gets the same share of the output at every size (no row drawn thinner than another).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/common/screen_scaler.h"
+
+namespace {
+
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+std::string sizeName(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+void expectRect(const ScreenRect& r, const ScreenRect& expected, const std::string& what) {
+    EXPECT_EQ(r.x, expected.x) << what;
+    EXPECT_EQ(r.y, expected.y) << what;
+    EXPECT_EQ(r.width, expected.width) << what;
+    EXPECT_EQ(r.height, expected.height) << what;
+}
+
+struct RectCase {
+    int width, height;
+    ScreenRect expected;
+};
+
+TEST(Letterbox, TheLargestCentred4To3Rectangle) {
+    const RectCase cases[] = {
+        {960, 720, {0, 0, 960, 720}},       // the default window: exactly 4:3
+        {1280, 720, {160, 0, 960, 720}},    // wide: bars left and right
+        {1100, 700, {83, 0, 933, 700}},     // 933.3 rounds down
+        {800, 800, {0, 100, 800, 600}},     // tall: bars above and below
+        {1920, 1080, {240, 0, 1440, 1080}},
+        {1000, 751, {0, 0, 1000, 750}},     // one spare row goes below
+        {641, 480, {0, 0, 640, 480}},
+        {1, 1, {0, 0, 1, 1}},               // rounds up to a pixel, never past the output
+        {4, 1, {1, 0, 1, 1}},
+        {0, 720, {0, 0, 0, 0}},
+        {960, -5, {0, 0, 0, 0}},
+    };
+    for (const RectCase& c : cases) expectRect(letterboxRect(c.width, c.height), c.expected, sizeName(c.width, c.height));
+}
+
+struct ChoiceCase {
+    const char* what;
+    int width, height, sourceWidth, sourceHeight;
+    Scaling scaling;
+    ScreenRect expected;
+};
+
+TEST(ScaledRect, EachChoiceCentredAndNeverCropped) {
+    const ChoiceCase cases[] = {
+        {"aspect is the 4:3 letterbox", 1280, 1024, 320, 200, Scaling::aspect, {0, 32, 1280, 960}},
+        {"aspect for the text screen too", 1280, 1024, 720, 400, Scaling::aspect, {0, 32, 1280, 960}},
+        {"integer: 5 wide by 6 tall is exactly 4:3", 1600, 1200, 320, 200, Scaling::integer, {0, 0, 1600, 1200}},
+        {"integer: 5 tall, 4 wide on a wide screen", 1920, 1080, 320, 200, Scaling::integer, {320, 40, 1280, 1000}},
+        {"integer in the default window", 960, 720, 320, 200, Scaling::integer, {0, 60, 960, 600}},
+        {"integer: 4 tall, 3 wide", 1000, 900, 320, 200, Scaling::integer, {20, 50, 960, 800}},
+        {"integer: narrower where the nearest shape is too wide", 900, 900, 320, 200, Scaling::integer,
+         {130, 150, 640, 600}},
+        {"integer text screen at its cells", 960, 720, 720, 400, Scaling::integer, {120, 160, 720, 400}},
+        {"integer text screen twice as tall", 1600, 900, 720, 400, Scaling::integer, {80, 50, 1440, 800}},
+        {"integer smaller than the picture falls back on aspect", 300, 200, 320, 200, Scaling::integer,
+         {16, 0, 267, 200}},
+        {"square: 8:5 in a 4:3 window", 960, 720, 320, 200, Scaling::square, {0, 60, 960, 600}},
+        {"square: 8:5 in a wide screen", 1920, 1080, 320, 200, Scaling::square, {96, 0, 1728, 1080}},
+        {"square text screen at 9:5", 1280, 1024, 720, 400, Scaling::square, {0, 156, 1280, 711}},
+        {"empty output", 0, 600, 320, 200, Scaling::integer, {0, 0, 0, 0}},
+        {"empty source", 960, 720, 0, 200, Scaling::square, {0, 0, 0, 0}},
+    };
+    for (const ChoiceCase& c : cases) {
+        ScreenRect r = scaledRect(c.width, c.height, c.sourceWidth, c.sourceHeight, c.scaling);
+        expectRect(r, c.expected, c.what);
+        EXPECT_GE(r.x, 0) << c.what;
+        EXPECT_GE(r.y, 0) << c.what;
+        EXPECT_LE(r.x + r.width, c.width) << c.what;
+        EXPECT_LE(r.y + r.height, c.height) << c.what;
+    }
+}
+
+// Scales a 1-pixel-thick line of `source` pixels, all black but pixel `lit`, to `target` pixels
+// along the same axis, and gives what the output holds of it: the sum of its intensity in pixels
+// (1.0 is one white output pixel) and how many output pixels are wholly white.
+struct Share {
+    double weight;
+    int whole;
+};
+
+Share shareOfPixel(Scaler& scaler, int source, int target, bool horizontal, int lit) {
+    std::vector<std::uint32_t> in(std::size_t(source), kBlack), out(std::size_t(target), 0);
+    in[std::size_t(lit)] = kWhite;
+    if (horizontal) {
+        scalerPrepare(scaler, source, 1, target, 1);
+        scalePicture(scaler, in.data(), source, out.data(), target);
+    } else {
+        scalerPrepare(scaler, 1, source, 1, target);
+        scalePicture(scaler, in.data(), 1, out.data(), 1);
+    }
+    Share s{0, 0};
+    bool greys = true;  // opaque, the three channels mixed alike
+    for (std::uint32_t p : out) {
+        std::uint32_t b = p & 0xFF;
+        greys = greys && p == (0xFF000000u | b << 16 | b << 8 | b);
+        s.weight += b / 255.0;
+        if (p == kWhite) ++s.whole;
+    }
+    EXPECT_TRUE(greys) << source << " to " << target << " pixel " << lit;
+    return s;
+}
+
+// Every source pixel along an axis, one at a time: its share is target/source of an output pixel,
+// the same for all (within rounding), and with a whole-number scale exactly that many white pixels.
+void expectEvenShares(int source, int target, bool exact, const std::string& what) {
+    Scaler across, down;
+    const double ideal = double(target) / source;
+    int fewestWhole = target, mostWhole = 0;
+    for (int c = 0; c < source; ++c) {
+        Share s = shareOfPixel(across, source, target, true, c);
+        Share v = shareOfPixel(down, source, target, false, c);
+        EXPECT_NEAR(s.weight, ideal, 0.02) << what << " column " << c;
+        EXPECT_NEAR(v.weight, ideal, 0.02) << what << " row " << c;
+        if (exact) {
+            EXPECT_EQ(s.whole, target / source) << what << " column " << c;
+            EXPECT_EQ(s.weight, double(s.whole)) << what << " column " << c << " has a blend";
+        }
+        fewestWhole = std::min(fewestWhole, s.whole);
+        mostWhole = std::max(mostWhole, s.whole);
+        if (testing::Test::HasFailure()) return;  // one report per size, not hundreds
+    }
+    // Upscaled, no pixel has more than one wholly lit output pixel more than another.
+    if (target >= source) {
+        EXPECT_LE(mostWhole - fewestWhole, 1) << what;
+    }
+}
+
+TEST(Scaler, EverySourceRowAndColumnGetsTheSameShare) {
+    struct Window {
+        int width, height;
+    };
+    // The default window, Xvfb's screen, common monitors, odd sizes, and windows smaller than the
+    // picture.
+    const Window windows[] = {{960, 720}, {1280, 1024}, {1920, 1080}, {1366, 768}, {2560, 1440},
+                              {800, 600}, {1001, 777}, {321, 241}, {200, 150}, {100, 100}};
+    const Scaling choices[] = {Scaling::aspect, Scaling::integer, Scaling::square};
+    const int sources[][2] = {{320, 200}, {720, 400}};
+    for (const Window& w : windows)
+        for (Scaling choice : choices)
+            for (const auto& source : sources) {
+                ScreenRect r = scaledRect(w.width, w.height, source[0], source[1], choice);
+                std::string what = sizeName(w.width, w.height) + " choice " + std::to_string(int(choice)) + " from " +
+                                   sizeName(source[0], source[1]);
+                bool exact = choice == Scaling::integer && r.width >= source[0] && r.height >= source[1];
+                if (exact) {
+                    EXPECT_EQ(r.width % source[0], 0) << what;
+                    EXPECT_EQ(r.height % source[1], 0) << what;
+                }
+                expectEvenShares(source[0], r.width, exact, what + " columns");
+                expectEvenShares(source[1], r.height, exact, what + " rows");
+                if (HasFailure()) return;
+            }
+}
+
+TEST(Scaler, AxisWeightsOfEachTargetSumToAWhole) {
+    const int pairs[][2] = {{320, 960}, {200, 720}, {200, 1080}, {320, 100}, {7, 3}, {1, 5}, {5, 1}};
+    for (const auto& pair : pairs) {
+        AxisWeights a = axisWeights(pair[0], pair[1]);
+        ASSERT_EQ(a.first.size(), std::size_t(pair[1]));
+        for (int j = 0; j < pair[1]; ++j) {
+            int sum = 0;
+            ASSERT_GE(a.count[j], 1);
+            ASSERT_LE(a.first[j] + a.count[j], pair[0]);
+            for (int k = 0; k < a.count[j]; ++k) sum += a.weights[std::size_t(a.offset[j] + k)];
+            EXPECT_EQ(sum, 256) << pair[0] << " to " << pair[1] << " target " << j;
+        }
+    }
+    EXPECT_TRUE(axisWeights(0, 5).first.empty());
+    EXPECT_TRUE(axisWeights(5, 0).first.empty());
+}
+
+// A whole 320x200 picture in a window-sized frame: the borders black, the four corner pixels of
+// the picture at the four corners of its rectangle (nothing cropped), nothing written outside.
+TEST(Scaler, TheWholePictureInsideItsBorders) {
+    const int width = 1280, height = 1024, pitch = width + 16;
+    std::vector<std::uint32_t> picture(320 * 200, 0xFF808080u);
+    picture[0] = 0xFFFF0000u;
+    picture[319] = 0xFF00FF00u;
+    picture[199 * 320] = 0xFF0000FFu;
+    picture[199 * 320 + 319] = 0xFFFFFF00u;
+    std::vector<std::uint32_t> frame(std::size_t(pitch) * height, 0x12345678u);
+    ScreenRect r = scaledRect(width, height, 320, 200, Scaling::aspect);
+    fillBorders(frame.data(), width, height, pitch, r);
+    Scaler scaler;
+    scalerPrepare(scaler, 320, 200, r.width, r.height);
+    scalePicture(scaler, picture.data(), 320, frame.data() + r.y * pitch + r.x, pitch);
+    auto at = [&](int x, int y) { return frame[std::size_t(y) * pitch + x]; };
+    EXPECT_EQ(at(r.x, r.y), 0xFFFF0000u);
+    EXPECT_EQ(at(r.x + r.width - 1, r.y), 0xFF00FF00u);
+    EXPECT_EQ(at(r.x, r.y + r.height - 1), 0xFF0000FFu);
+    EXPECT_EQ(at(r.x + r.width - 1, r.y + r.height - 1), 0xFFFFFF00u);
+    EXPECT_EQ(at(r.x + r.width / 2, r.y + r.height / 2), 0xFF808080u);
+    int wrongBorder = 0, overwritten = 0;
+    for (int y = 0; y < height; ++y) {
+        bool inside = y >= r.y && y < r.y + r.height;
+        for (int x = 0; x < width; ++x)
+            wrongBorder += (!inside || x < r.x || x >= r.x + r.width) && at(x, y) != kBlack;
+        for (int x = width; x < pitch; ++x) overwritten += at(x, y) != 0x12345678u;
+    }
+    EXPECT_EQ(wrongBorder, 0);
+    EXPECT_EQ(overwritten, 0) << "pixels written past the rows";
+}
+
+}  // namespace
