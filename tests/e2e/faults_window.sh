@@ -122,8 +122,11 @@ close-credits)
 
 close-message)
   start_xvfb
-  mkdir "$work/empty"
-  start_demo "$work/empty"
+  # A data set without its first file: the DOS message waits for a key.
+  mkdir "$work/partial"
+  cp "$data"/* "$work/partial/"
+  rm "$work/partial/indi1.spr"
+  start_demo "$work/partial"
   wait_for 5000 grep -q "Kan inte öppna filen indi1.spr" "$work/stdout.txt" || fail "no message: $(cat "$work/stdout.txt")"
   sleep 0.5
   close_and_expect_end

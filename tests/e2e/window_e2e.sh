@@ -75,20 +75,38 @@ wait_exit() {
 
 case "$mode" in
 no-display)
-  env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt"
+  program=$4
+  (cd "$data" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$bin") >"$work/stdout.txt" 2>"$work/stderr.txt"
   status=$?
   [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
   [ "$(wc -l <"$work/stderr.txt")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$work/stderr.txt")"
-  grep -q '^snorkelvisan: no display available (SDL: .*); set DISPLAY or run under X11/Wayland$' "$work/stderr.txt" ||
+  grep -q "^$program: no display available (SDL: .*); set DISPLAY or run under X11/Wayland\$" "$work/stderr.txt" ||
     fail "unexpected message: $(cat "$work/stderr.txt")"
   echo "no display: $(cat "$work/stderr.txt")"
   ;;
 
+no-data)
+  # No display either: a program that went on to open its window would say that there is none.
+  program=$3
+  mkdir "$work/empty"
+  (cd "$work/empty" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$bin") >"$work/stdout.txt" 2>"$work/stderr.txt"
+  status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+  [ -s "$work/stdout.txt" ] && fail "unexpected output: $(cat "$work/stdout.txt")"
+  [ "$(wc -l <"$work/stderr.txt")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$work/stderr.txt")"
+  grep -qF "$program: no data set in $work/empty " "$work/stderr.txt" || fail "unexpected message: $(cat "$work/stderr.txt")"
+  grep -qF -- "--data DIR or change into it" "$work/stderr.txt" || fail "the message does not say how: $(cat "$work/stderr.txt")"
+  echo "no data: $(cat "$work/stderr.txt")"
+  ;;
+
 missing-file)
   start_checked_xvfb
-  mkdir "$work/empty"
-  start_demo "$work/empty"
-  # The first file the demo reads is the first sprite; its message stays until a key.
+  # A data set with one file missing: the first file the demo reads, the first sprite. Its
+  # message stays until a key, as on DOS.
+  mkdir "$work/partial"
+  cp "$data"/* "$work/partial/"
+  rm "$work/partial/indi1.spr"
+  start_demo "$work/partial"
   printf 'Kan inte \xc3\xb6ppna filen indi1.spr\nTryck en knapp!\n' >"$work/message.txt"
   shoot_until message 5000 text "$work/message.txt" || fail "the message is not on the text screen"
   grep -q "Kan inte öppna filen indi1.spr" "$work/stdout.txt" || fail "stdout lacks the message: $(cat "$work/stdout.txt")"

@@ -24,6 +24,13 @@ int finishStdout(const char* program) {
 
 }  // namespace
 
+const char* programName(const char* argv0, const char* fallback) {
+    if (!argv0 || !*argv0) return fallback;
+    const char* slash = std::strrchr(argv0, '/');
+    const char* name = slash ? slash + 1 : argv0;
+    return *name ? name : fallback;
+}
+
 int printVersion(const char* program) {
     errno = 0;
     std::printf("%s %s\n", program, SNV_VERSION);

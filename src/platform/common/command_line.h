@@ -9,6 +9,10 @@ namespace cli {
 // The version of the whole project, from project() in the top CMakeLists.txt.
 const char* version();
 
+// The name a program calls itself in its messages: the last part of argv[0] ("snorkelvisan-showcase"
+// for /usr/bin/snorkelvisan-showcase), or FALLBACK when argv[0] is missing or empty.
+const char* programName(const char* argv0, const char* fallback);
+
 // Writes "PROGRAM VERSION" and a short licence line to the standard output, then flushes.
 // Returns 0, or 1 with a message on the standard error when the output could not be written
 // (a closed pipe, a full disk): a help or version text that was lost is a failure.

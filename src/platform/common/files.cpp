@@ -1,9 +1,11 @@
-// Files and the byte stream through the C library, in binary mode from the current directory.
+// Files and the byte stream through the C library, in binary mode from the current directory
+// (the user's own "MSE.CFG" in its place for an installed program).
 #include <cstdio>
 #include <mutex>
 
 #include "../services.h"
 #include "../trace.h"
+#include "data_location.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ std::FILE* fileFor(std::int16_t handle) {
 }  // namespace
 
 std::int16_t fileOpen(const char* name) {
-    std::FILE* f = std::fopen(name, "rb");
+    std::FILE* f = std::fopen(dataFileToOpen(name).c_str(), "rb");
     if (f) {
         for (int slot = 0; slot < kMaxHandles; ++slot) {
             if (!openFiles[slot]) {
@@ -58,7 +60,7 @@ struct ByteStream {
 };
 
 ByteStream* streamOpen(const char* name, const char* mode) {
-    std::FILE* f = std::fopen(name, mode);
+    std::FILE* f = std::fopen(dataFileToOpen(name).c_str(), mode);
     traceEvent("open %s %s", name, f ? "ok" : "failed");
     if (!f) return nullptr;
     return new ByteStream{f};

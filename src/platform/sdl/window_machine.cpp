@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "../common/command_line.h"
+#include "../common/data_location.h"
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
 #include "../common/vga_state.h"
@@ -293,8 +295,9 @@ void runHardware(Hardware& hw, std::thread& demo) {
     }
 }
 
-int noDisplay(const char* reason) {
-    std::fprintf(stderr, "snorkelvisan: no display available (SDL: %s); set DISPLAY or run under X11/Wayland\n", reason);
+int noDisplay(const char* program, const char* reason) {
+    std::fprintf(stderr, "%s: no display available (SDL: %s); set DISPLAY or run under X11/Wayland\n", program,
+                 reason);
     return 1;
 }
 
@@ -372,7 +375,11 @@ void machineGoingToSleep() {
     if (!hintOutstanding.exchange(true)) wakeHardware(kWakeHint);
 }
 
-int platformStart(int, char**, int (*entry)()) {
+int platformStart(int, char** argv, int (*entry)()) {
+    const char* program = cli::programName(argv[0], "snorkelvisan");
+    // Without a data set nothing can run: say so in a line, before any window opens.
+    if (!useDataSet(program, false)) return 1;
+
     // Block the end signals before any thread exists, so that every thread inherits it.
     sigset_t signals = endSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
@@ -382,7 +389,7 @@ int platformStart(int, char**, int (*entry)()) {
     if (SDL_Init(SDL_INIT_EVENTS) != 0 || !startVideo(&error)) {
         if (error.empty()) error = SDL_GetError();
         SDL_Quit();
-        return noDisplay(error.c_str());
+        return noDisplay(program, error.c_str());
     }
     SDL_Window* window = SDL_CreateWindow("Snorkelvisan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kDefaultWidth, kDefaultHeight, SDL_WINDOW_RESIZABLE);
@@ -391,7 +398,7 @@ int platformStart(int, char**, int (*entry)()) {
         if (window) SDL_DestroyWindow(window);
         else error = SDL_GetError();
         SDL_Quit();
-        return noDisplay(error.c_str());
+        return noDisplay(program, error.c_str());
     }
     hw.refreshNs = refreshPeriodNs(window);
     wakeEvent = SDL_RegisterEvents(1);
