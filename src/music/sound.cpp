@@ -24,6 +24,12 @@ constexpr std::size_t kPanMapOffset = 81;
 constexpr std::uint8_t kMixRate = 45;
 constexpr std::uint16_t kBufferSize = 4096;
 
+// The DOS messages name the engine's SETUP; here the set-up program has another name.
+[[noreturn]] void endForSetup() {
+    userNote("To choose a sound device, run snorkelvisan-setup.\n");
+    endProgram(1);
+}
+
 std::uint16_t word(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
 }  // namespace
@@ -32,7 +38,7 @@ void startSound(const char* moduleFile) {
     std::int16_t cfg = fileOpen("MSE.CFG");
     if (cfg == -1) {
         consolePrint("No Sound selected in SETUP. Please run SETUP.\n");
-        endProgram(1);
+        endForSetup();
     }
     std::uint8_t raw[10];
     std::uint16_t got = fileRead(cfg, raw, sizeof raw);
@@ -40,18 +46,18 @@ void startSound(const char* moduleFile) {
     // A file too short for its five words cannot name a device; say so rather than read garbage.
     if (got < sizeof raw) {
         consolePrint("MSE.CFG is damaged (%u of 10 bytes). Please run SETUP.\n", unsigned(got));
-        endProgram(1);
+        endForSetup();
     }
     SoundConfig config{word(raw), word(raw + 2), word(raw + 4), word(raw + 6), word(raw + 8)};
     if (config.device == 0) {
         consolePrint("No Sound selected in SETUP. Please run SETUP.\n");
-        endProgram(1);
+        endForSetup();
     }
     // Only six drivers exist; an entry past them would name no file.
     if (config.device > 6) {
         consolePrint("MSE.CFG selects sound device %u, which does not exist. Please run SETUP.\n",
                      unsigned(config.device));
-        endProgram(1);
+        endForSetup();
     }
 
     std::uint8_t irq = std::uint8_t(config.irq);

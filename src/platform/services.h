@@ -28,6 +28,10 @@ void* allocate(std::uint16_t count);
 // stands. The text goes to the standard output as UTF-8, and to the text screen in text mode.
 void consolePrint(const char* format, ...);
 
+// A line for the user on the standard error, beside the DOS console: not on the text screen and
+// not in the trace. `text` is ASCII and ends with a line break.
+void userNote(const char* text);
+
 // The keyboard buffer of BIOS key codes: character keys give their code, extended keys give 0
 // and then their scan code. keyWaiting takes nothing out; keyRead waits when the buffer is empty.
 bool keyWaiting();

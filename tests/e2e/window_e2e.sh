@@ -181,6 +181,9 @@ CREDITS
   press_key Return
   wait_exit 2000
   [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+  # The terminal's copy ends its last line, so the shell prompt does not join it.
+  [ "$(tail -c 10 "$work/stdout.txt" | od -An -c | tr -s ' ')" = " k o m p i s a r ! \n" ] ||
+    fail "stdout does not end with \"kompisar!\" and a line break: $(tail -c 20 "$work/stdout.txt" | od -An -c)"
   ;;
 
 *)

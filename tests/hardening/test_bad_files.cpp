@@ -50,7 +50,8 @@ bool reachedCredits(const RunResult& r) {
 
 void expectOutcome(const BadFileCase& c, const RunResult& r) {
     ASSERT_EQ(r.status, c.ending == Ending::credits ? 0 : 1) << r.stderrText;
-    EXPECT_EQ(r.stderrText, "");
+    // The DOS messages ask for SETUP; a second line names this system's set-up program.
+    EXPECT_EQ(r.stderrText, c.ending == Ending::configError ? "To choose a sound device, run snorkelvisan-setup.\n" : "");
     if (!c.message.empty()) {
         EXPECT_TRUE(printed(r, c.message)) << "expected the message " << c.message;
     } else {

@@ -22,6 +22,7 @@
 #include "../common/data_location.h"
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
+#include "../common/terminal_output.h"
 #include "../common/vga_state.h"
 #include "../services.h"
 #include "key_map.h"
@@ -124,7 +125,7 @@ void runDemo(int (*entry)()) {
         std::fprintf(stderr, "snorkelvisan: the program failed\n");
         status = 1;
     }
-    std::fflush(stdout);
+    terminalEndLine();
     demoStatus = status;
     demoEnded.store(true);
     wakeHardware(kWakeDemoEnded);

@@ -8,6 +8,7 @@
 #include "../common/cp437.h"
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
+#include "../common/terminal_output.h"
 #include "../common/vga_state.h"
 #include "../services.h"
 #include "../trace.h"
@@ -62,9 +63,7 @@ void endProgram(int status) {
 void consoleEmit(const std::string& cp437) {
     vgaConsoleText(cp437);
     machineScreenChanged();
-    std::string utf8 = cp437ToUtf8(cp437);
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-    std::fflush(stdout);
+    terminalWrite(cp437);
 }
 
 void traceEvent(const char*, ...) {}

@@ -11,6 +11,7 @@
 #include "../common/cp437.h"
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
+#include "../common/terminal_output.h"
 #include "../services.h"
 #include "../trace.h"
 #include "../vga.h"
@@ -86,7 +87,7 @@ int virtualRun(int (*entry)(), const VirtualConfig& c) {
     } catch (const ProgramEnd& end) {
         status = end.status;
     }
-    std::fflush(stdout);
+    terminalEndLine();
     traceEvent("exit %d", status);
     return status;
 }
@@ -145,10 +146,7 @@ void endProgram(int status) {
 
 void consoleEmit(const std::string& cp437) {
     vgaConsoleText(cp437);
-    if (config.echoConsole) {
-        std::string utf8 = cp437ToUtf8(cp437);
-        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-    }
+    if (config.echoConsole) terminalWrite(cp437);
     if (traceEnabled()) {
         // The text as one line: CP437 shown as UTF-8, line breaks as \n, quotes escaped.
         std::string shown;
