@@ -44,6 +44,11 @@ bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
 
 bool dark(const unsigned char* p) { return p[0] < 24 && p[1] < 24 && p[2] < 24; }
 
+// The text mode's light grey (170, 170, 170) or a mix of it with black.
+bool greyish(const unsigned char* p) {
+    return std::abs(p[0] - p[1]) <= 8 && std::abs(p[1] - p[2]) <= 8 && p[0] <= 182;
+}
+
 // The largest centred 4:3 rectangle of the image: where a VGA picture must be shown.
 Rect fourThree(const Image& image) {
     if (image.width * 3 >= image.height * 4) {
@@ -149,7 +154,8 @@ int checkText(const Image& shot, const std::string& textPath) {
                     const unsigned char* p = shot.at(x, y);
                     if (dark(p)) continue;
                     inked = true;
-                    if (near(p, 170, 170, 170, 12)) ++greyInk;
+                    // The light grey, or where a smooth fit mixes it with the black paper, a darker grey.
+                    if (greyish(p)) ++greyInk;
                     else ++otherInk;
                 }
             inkCells += inked;
@@ -162,7 +168,7 @@ int checkText(const Image& shot, const std::string& textPath) {
     }
     std::printf("text in %d,%d %dx%d: %d cells with ink, %d cells wrong, %d grey and %d other ink pixels\n", r.x,
                 r.y, r.width, r.height, inkCells, wrongCells, greyInk, otherInk);
-    // Scaled glyph edges may blend a little; the ink must be the text mode's light grey.
+    // The ink must be the text mode's light grey (blended with black at smoothly fitted edges).
     return wrongCells == 0 && inkCells > 0 && otherInk * 20 <= greyInk ? 0 : 1;
 }
 

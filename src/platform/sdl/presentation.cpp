@@ -1,4 +1,4 @@
-// Presentation of the VGA's screen in the window: snapshot, change test, conversion, 4:3 draw.
+// Presentation of the VGA's screen in the window: snapshot, change test, conversion, scaled draw.
 #include "presentation.h"
 
 #include <SDL.h>
@@ -10,13 +10,6 @@
 #include "screen_image.h"
 
 namespace {
-
-SDL_Texture* streamingTexture(SDL_Renderer* renderer, int width, int height) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    // Sharp pixels: nearest neighbour, whatever the scale.
-    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    return t;
-}
 
 // Copies the screen as it is at this moment; true when it differs from what is shown.
 bool takeScreen(Presenter& p, std::int64_t nowNs) {
@@ -43,14 +36,64 @@ bool takeScreen(Presenter& p, std::int64_t nowNs) {
     return changed;
 }
 
-// Fills `texture` by `draw(pixels, pitchPixels)`.
-template <typename Draw>
-void fillTexture(SDL_Texture* texture, Draw draw) {
+// The monitor's picture of the screen just taken, into presenter.image.
+void makeImage(Presenter& p) {
+    bool text = p.mode == kModeText;
+    p.imageWidth = text ? kTextImageWidth : kGraphicsWidth;
+    p.imageHeight = text ? kTextImageHeight : kGraphicsHeight;
+    p.image.resize(std::size_t(p.imageWidth) * p.imageHeight);
+    if (text) textImage(p.textScreen, p.cursorShown, p.image.data(), p.imageWidth);
+    else graphicsImage(p.memory, p.dac, p.image.data(), p.imageWidth);
+}
+
+// The window-sized frame: black borders and the scaled picture, into `out` (rows `pitch` apart).
+void drawFrame(Presenter& p, std::uint32_t* out, int width, int height, int pitch) {
+    ScreenRect r = scaledRect(width, height, p.imageWidth, p.imageHeight, p.scaling);
+    fillBorders(out, width, height, pitch, r);
+    if (r.width <= 0 || r.height <= 0) return;
+    scalerPrepare(p.scaler, p.imageWidth, p.imageHeight, r.width, r.height);
+    scalePicture(p.scaler, p.image.data(), p.imageWidth, out + std::ptrdiff_t(r.y) * pitch + r.x, pitch);
+}
+
+// Through the renderer: the frame into a window-sized texture, copied one to one.
+bool presentByRenderer(Presenter& p) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(p.renderer, &width, &height);
+    if (width <= 0 || height <= 0) return false;
+    if (!p.frameTexture || p.frameTextureWidth != width || p.frameTextureHeight != height) {
+        if (p.frameTexture) SDL_DestroyTexture(p.frameTexture);
+        p.frameTexture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        p.frameTextureWidth = width;
+        p.frameTextureHeight = height;
+        if (!p.frameTexture) return false;
+    }
     void* pixels;
     int pitch;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    draw(static_cast<std::uint32_t*>(pixels), pitch / 4);
-    SDL_UnlockTexture(texture);
+    if (SDL_LockTexture(p.frameTexture, nullptr, &pixels, &pitch) != 0) return false;
+    drawFrame(p, static_cast<std::uint32_t*>(pixels), width, height, pitch / 4);
+    SDL_UnlockTexture(p.frameTexture);
+    SDL_RenderCopy(p.renderer, p.frameTexture, nullptr, nullptr);
+    SDL_RenderPresent(p.renderer);
+    return true;
+}
+
+// Through the window's surface: drawn in place when it holds 32-bit xRGB pixels, else converted.
+bool presentBySurface(Presenter& p) {
+    SDL_Surface* surface = SDL_GetWindowSurface(p.window);
+    if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+    Uint32 format = surface->format->format;
+    bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (direct) {
+        drawFrame(p, static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4);
+    } else {
+        p.frame.resize(std::size_t(surface->w) * surface->h);
+        drawFrame(p, p.frame.data(), surface->w, surface->h, surface->w);
+        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, p.frame.data(), surface->w * 4, format,
+                          surface->pixels, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return SDL_UpdateWindowSurface(p.window) == 0;
 }
 
 // True when the machine has a GPU that OpenGL could use: a DRM render node, or NVIDIA's own
@@ -88,55 +131,33 @@ bool presenterOpen(Presenter& p, SDL_Window* window, std::string* error) {
         SDL_DestroyRenderer(p.renderer);
         p.renderer = nullptr;
     }
-    if (!p.renderer) {
-        // The window's own surface, shown by the window system directly (no OpenGL under it).
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        p.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (p.renderer) {
+        SDL_RendererInfo info;
+        p.vsync = SDL_GetRendererInfo(p.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        return true;
     }
-    if (!p.renderer) {
+    // The window's own surface, shown by the window system directly (no OpenGL under it).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window)) {
         *error = SDL_GetError();
-        return false;
-    }
-    SDL_RendererInfo info;
-    p.vsync = SDL_GetRendererInfo(p.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    p.graphics = streamingTexture(p.renderer, kGraphicsWidth, kGraphicsHeight);
-    p.text = streamingTexture(p.renderer, kTextImageWidth, kTextImageHeight);
-    if (!p.graphics || !p.text) {
-        *error = SDL_GetError();
-        presenterClose(p);
         return false;
     }
     return true;
 }
 
 void presenterClose(Presenter& p) {
-    if (p.graphics) SDL_DestroyTexture(p.graphics);
-    if (p.text) SDL_DestroyTexture(p.text);
+    if (p.frameTexture) SDL_DestroyTexture(p.frameTexture);
     if (p.renderer) SDL_DestroyRenderer(p.renderer);
-    p.graphics = p.text = nullptr;
+    p.frameTexture = nullptr;
     p.renderer = nullptr;
 }
 
 bool presentScreen(Presenter& p, std::int64_t nowNs, bool force) {
     bool changed = takeScreen(p, nowNs);
     if (!changed && !force) return false;
-    SDL_Texture* source;
-    if (p.mode == kModeText) {
-        if (changed) fillTexture(p.text, [&](std::uint32_t* px, int pitch) { textImage(p.textScreen, p.cursorShown, px, pitch); });
-        source = p.text;
-    } else {
-        if (changed) fillTexture(p.graphics, [&](std::uint32_t* px, int pitch) { graphicsImage(p.memory, p.dac, px, pitch); });
-        source = p.graphics;
-    }
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(p.renderer, &width, &height);
-    ScreenRect r = letterboxRect(width, height);
-    SDL_Rect target{r.x, r.y, r.width, r.height};
-    SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(p.renderer);
-    SDL_RenderCopy(p.renderer, source, nullptr, &target);
-    SDL_RenderPresent(p.renderer);
+    if (changed || p.image.empty()) makeImage(p);
+    bool presented = p.renderer ? presentByRenderer(p) : presentBySurface(p);
     p.shown = true;
     p.lastPresentNs = nowNs;
-    return true;
+    return presented;
 }

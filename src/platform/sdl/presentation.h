@@ -3,21 +3,27 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "../common/text_screen.h"
+#include "../common/screen_scaler.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
-// The renderer with its two streaming textures (320x200 for mode 13h, 720x400 for the text
-// screen) and a copy of what was last presented, so an unchanged screen is not drawn again.
+// The screen as last taken, the picture made from it, and the way it reaches the window: with a
+// GPU, a renderer and a window-sized texture; without one, the window's own surface (shown by the
+// window system directly). Either way our scaler makes the window-sized frame.
 struct Presenter {
     SDL_Window* window = nullptr;     // not owned
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* graphics = nullptr;
-    SDL_Texture* text = nullptr;
+    SDL_Renderer* renderer = nullptr;  // only with a GPU
+    SDL_Texture* frameTexture = nullptr;
+    int frameTextureWidth = 0, frameTextureHeight = 0;
     bool vsync = false;               // the renderer waits for the display's refresh
+    Scaling scaling = Scaling::aspect;
+    Scaler scaler;
+    std::vector<std::uint32_t> frame;  // the window-sized frame, when it is not drawn in place
     // What the window shows now.
     bool shown = false;
     std::uint8_t mode = 0;
@@ -26,15 +32,17 @@ struct Presenter {
     TextScreen textScreen;
     std::uint32_t textVersion = 0;
     bool cursorShown = false;
+    std::vector<std::uint32_t> image;  // the screen as the monitor shows it, 320x200 or 720x400
+    int imageWidth = 0, imageHeight = 0;
     std::int64_t lastPresentNs = 0;   // machine clock
 };
 
-// Creates the renderer (accelerated with vsync, else software) and the textures for `window`.
-// False with SDL's reason in *error when none can be made.
+// Opens the way to `window` (a GPU renderer with vsync, else the window's surface). False with
+// SDL's reason in *error when there is none.
 bool presenterOpen(Presenter& presenter, SDL_Window* window, std::string* error);
 void presenterClose(Presenter& presenter);
 
 // Takes the screen as it is now (mode, memory, DAC, text screen, cursor blink at `nowNs`) and,
 // when it differs from what the window shows or `force` is set (the window was resized or
-// exposed), draws it letterboxed at 4:3 and presents it. Returns true when it presented.
+// exposed), draws it scaled as presenter.scaling says and presents it. True when it presented.
 bool presentScreen(Presenter& presenter, std::int64_t nowNs, bool force);
