@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Faults in the real window under Xvfb: the window closed in each scene and in each wait, no
-# audio device, a key held down, hundreds of keys at once, a data file removed mid-run, and
-# Ctrl-C in a terminal. Each ends as the bad-input table (docs/bad-input.md) says, never hangs, and
-# leaves the terminal as it found it.
+# audio device, a key held down, hundreds of keys at once, a data file removed mid-run, Ctrl-C in
+# a terminal, and closed standard streams. Each ends as the bad-input table (docs/bad-input.md)
+# says, never hangs, and leaves the terminal as it found it.
 #
 #   faults_window.sh CASE SNORKELVISAN DATA_DIR SEND_CLOSE
 #     close-at-MS       close the window MS milliseconds after the start (a point in a scene or
@@ -17,6 +17,7 @@
 #     many-keys         three hundred keys at once
 #     file-removed      the camp scene's picture removed while the first scene runs
 #     interrupt-tty     Ctrl-C with the demo in a terminal
+#     closed-streams    started with its standard output, error or all three closed
 #
 # Exit status 0 when it passes, 77 (skipped) when the data set is not complete, else 1.
 set -uo pipefail
@@ -32,6 +33,8 @@ fail() {
   exit 1
 }
 source "$(dirname "$0")/window_harness.sh"
+
+no_window() { ! find_window; }
 
 for f in inrbild.sci indi1.spr vup-indi.gdm MSE.CFG SB16.MSE; do
   [ -f "$data/$f" ] || { echo "SKIP: the data set in $data is not complete yet (no $f)"; exit 77; }
@@ -56,7 +59,9 @@ wait_exit() {
   local watchdog=$!
   wait "$demo_pid"
   status=$?
-  kill "$watchdog" 2>/dev/null
+  # SIGKILL: a watchdog stopped before it has started running would otherwise run the harness's
+  # clean-up, which ends Xvfb.
+  kill -KILL "$watchdog" 2>/dev/null
   wait "$watchdog" 2>/dev/null
   demo_pid=""
   [ -e "$work/killed" ] && fail "the demo did not end within $limit ms (a hang)"
@@ -233,6 +238,39 @@ INTTY
   cmp -s "$work/stty.before" "$work/stty.after" || fail "the terminal settings changed"
   [ -z "$(xdotool search --name '^Snorkelvisan$' 2>/dev/null)" ] || fail "a window is left"
   if LC_ALL=C grep -q $'\x1b' "$work/tty.log"; then fail "control sequences in the terminal"; fi
+  ;;
+
+closed-streams)
+  start_xvfb
+  # A closed descriptor 1 or 2 must not be given to the X connection: the console text (the
+  # credits) or ALSA's lines about a missing sound card (SDL_AUDIODRIVER=alsa on a machine
+  # without one) would go into it and the window would hang. Each way the run ends on keys.
+  for closed in stdout stderr all; do
+    case $closed in
+    stdout) (cd "$data" && exec env SDL_AUDIODRIVER=dummy "$bin" >&- 2>"$work/stderr.txt") & ;;
+    stderr) (cd "$data" && exec env SDL_AUDIODRIVER=alsa "$bin" >"$work/stdout.txt" 2>&-) & ;;
+    all) (cd "$data" && exec env SDL_AUDIODRIVER=alsa "$bin" <&- >&- 2>&-) & ;;
+    esac
+    demo_pid=$!
+    started_at=$(now_ms)
+    window=""
+    wait_for 10000 window_or_end
+    [ -n "$window" ] || fail "$closed closed: no window appeared"
+    sleep_until 1500
+    press space
+    # The closing picture takes 3000 ms; then a key ends the text screen of the credits.
+    sleep 3.5
+    for attempt in 1 2 3 4 5 6; do
+      kill -0 "$demo_pid" 2>/dev/null || break
+      press Return
+      sleep 0.5
+    done
+    wait_exit 2000
+    [ "$status" -eq 0 ] || fail "$closed closed: exit status $status, expected 0"
+    [ "$closed" != stderr ] || expect_credits_on_stdout
+    echo "$closed closed: ended on the keys"
+    wait_for 3000 no_window
+  done
   ;;
 
 *)

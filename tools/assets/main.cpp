@@ -3,6 +3,7 @@
 #include <string>
 
 #include "makers.h"
+#include "platform/common/command_line.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const Maker kMakers[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::startProgram("snorkelvisan-assets");
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
         return 2;

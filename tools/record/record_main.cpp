@@ -22,6 +22,7 @@
 #include "recorded_picture.h"
 #include "sound_track.h"
 #include "video_pipe.h"
+#include "platform/common/command_line.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ int fail(const std::string& message, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::startProgram("snorkelvisan-record");
     RecordOptions options;
     std::string error;
     if (!parseRecordOptions(argc, argv, options, error)) {

@@ -7,6 +7,7 @@
 #include "config_file.h"
 #include "setup_values.h"
 #include "sound_devices.h"
+#include "platform/common/command_line.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ int fromMenu() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::startProgram("snorkelvisan-setup");
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         printUsage(stdout);
         return kWritten;

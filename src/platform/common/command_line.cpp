@@ -1,10 +1,14 @@
 // Help, version and usage-error output shared by every program.
 #include "platform/common/command_line.h"
 
+#include "platform/common/standard_streams.h"
 #include "snv_version.h"
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace cli {
@@ -13,16 +17,36 @@ const char* version() { return SNV_VERSION; }
 
 namespace {
 
-int finishStdout(const char* program) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+const char* checkedProgram = "";
+bool lossReported = false;
+
+// Flushes the standard output; false, with the message on the standard error (once), when some
+// of it could not be written.
+bool stdoutWritten(const char* program) {
+    int flushError = std::fflush(stdout) != 0 ? errno : 0;
+    if (!std::ferror(stdout)) return true;
+    if (!lossReported)
         std::fprintf(stderr, "%s: cannot write to the standard output: %s\n", program,
-                     std::strerror(errno != 0 ? errno : EIO));
-        return 1;
-    }
-    return 0;
+                     std::strerror(flushError != 0 ? flushError : EIO));
+    lossReported = true;
+    return false;
+}
+
+int finishStdout(const char* program) { return stdoutWritten(program) ? 0 : 1; }
+
+// At exit, after main has returned or exit() was called: output that never reached its file is a
+// failure, whatever status the program meant to end with.
+void checkStdoutAtExit() {
+    if (!stdoutWritten(checkedProgram)) _exit(1);
 }
 
 }  // namespace
+
+void startProgram(const char* program) {
+    openStandardStreams();
+    checkedProgram = program;
+    std::atexit(checkStdoutAtExit);
+}
 
 const char* programName(const char* argv0, const char* fallback) {
     if (!argv0 || !*argv0) return fallback;
@@ -32,14 +56,12 @@ const char* programName(const char* argv0, const char* fallback) {
 }
 
 int printVersion(const char* program) {
-    errno = 0;
     std::printf("%s %s\n", program, SNV_VERSION);
     std::printf("Art, music and code made for this port by the Snorkelvisan developers.\n");
     return finishStdout(program);
 }
 
 int printHelp(const char* program, const std::string& text) {
-    errno = 0;
     std::fwrite(text.data(), 1, text.size(), stdout);
     return finishStdout(program);
 }

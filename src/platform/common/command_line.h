@@ -6,6 +6,12 @@
 
 namespace cli {
 
+// The start of every tool's main, before anything else: opens /dev/null on any of the standard
+// descriptors 0, 1 and 2 that is closed (openStandardStreams), and has the program end with status
+// 1 and "PROGRAM: cannot write to the standard output: REASON" on the standard error when a write
+// to the standard output failed (a full disk, a closed pipe), checked by flushing it at exit.
+void startProgram(const char* program);
+
 // The version of the whole project, from project() in the top CMakeLists.txt.
 const char* version();
 

@@ -22,6 +22,7 @@
 #include "../common/data_location.h"
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
+#include "../common/standard_streams.h"
 #include "../common/terminal_output.h"
 #include "../common/vga_state.h"
 #include "../services.h"
@@ -377,6 +378,8 @@ void machineGoingToSleep() {
 }
 
 int platformStart(int, char** argv, int (*entry)()) {
+    // Before the X11 connection can be given descriptor 1 or 2, and console text written into it.
+    openStandardStreams();
     const char* program = cli::programName(argv[0], "snorkelvisan");
     // Without a data set nothing can run: say so in a line, before any window opens.
     if (!useDataSet(program, false)) return 1;

@@ -11,6 +11,7 @@
 #include "../common/cp437.h"
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
+#include "../common/standard_streams.h"
 #include "../common/terminal_output.h"
 #include "../services.h"
 #include "../trace.h"
@@ -92,7 +93,10 @@ int virtualRun(int (*entry)(), const VirtualConfig& c) {
     return status;
 }
 
-int platformStart(int, char**, int (*entry)()) { return virtualRun(entry, VirtualConfig{}); }
+int platformStart(int, char**, int (*entry)()) {
+    openStandardStreams();
+    return virtualRun(entry, VirtualConfig{});
+}
 
 // --- trace ---
 
