@@ -80,6 +80,7 @@ const char* damageName(Damage damage) {
         case Damage::shortened: return "short";
         case Damage::oversized: return "oversized";
         case Damage::random: return "random";
+        case Damage::fifo: return "fifo";
     }
     return "?";
 }
@@ -87,6 +88,7 @@ const char* damageName(Damage damage) {
 std::vector<std::uint8_t> damaged(const std::vector<std::uint8_t>& good, Damage damage, std::size_t shortLength) {
     switch (damage) {
         case Damage::missing:
+        case Damage::fifo:
         case Damage::empty: return {};
         case Damage::shortened: return std::vector<std::uint8_t>(good.begin(), good.begin() + long(std::min(shortLength, good.size())));
         case Damage::oversized: {

@@ -19,11 +19,12 @@ std::string hardeningDataDir(const std::vector<std::string>& without = {});
 // The bytes of data file `name` as hardeningDataDir would give them.
 std::vector<std::uint8_t> dataFileBytes(const std::string& name);
 
-// Ways to damage a file, for the tables of cases.
-enum class Damage { missing, empty, shortened, oversized, random };
+// Ways to damage a file, for the tables of cases; `fifo` puts a named pipe with no writer in the
+// file's place.
+enum class Damage { missing, empty, shortened, oversized, random, fifo };
 const char* damageName(Damage damage);
 // `good` damaged: empty; its first `shortLength` bytes; followed by 1 MiB of 0xA5; or as many
-// bytes from a fixed pseudo-random sequence as `good` has. Not for `missing`.
+// bytes from a fixed pseudo-random sequence as `good` has. Not for `missing` or `fifo`.
 std::vector<std::uint8_t> damaged(const std::vector<std::uint8_t>& good, Damage damage, std::size_t shortLength);
 
 // A key (space) at virtual millisecond `ms`.

@@ -3,7 +3,13 @@
 // sanitizer build runs these too).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "hardening_data.h"
 
@@ -32,14 +38,53 @@ std::string caseName(const BadFileCase& c) { return c.file + " " + damageName(c.
 
 void PrintTo(const BadFileCase& c, std::ostream* out) { *out << caseName(c); }
 
+// A run that opens a FIFO in a data file's place would wait for a writer for ever: after
+// kFifoPatience one comes and goes, so that such a run fails its test instead of hanging it.
+constexpr auto kFifoPatience = std::chrono::seconds(20);
+
+struct FifoWatch {
+    std::string path;
+    std::atomic<bool> runEnded{false};
+    std::atomic<bool> hadToOpen{false};
+    std::thread thread;
+
+    explicit FifoWatch(std::string fifo) : path(std::move(fifo)) {
+        thread = std::thread([this] {
+            auto giveUp = std::chrono::steady_clock::now() + kFifoPatience;
+            while (!runEnded) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (std::chrono::steady_clock::now() < giveUp) continue;
+                int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);  // fails until a reader waits
+                if (fd >= 0) {
+                    hadToOpen = true;
+                    close(fd);
+                }
+            }
+        });
+    }
+    ~FifoWatch() {
+        runEnded = true;
+        thread.join();
+    }
+};
+
 RunResult runWith(const BadFileCase& c) {
     std::string dir = hardeningDataDir({c.file});
-    if (c.damage != Damage::missing) writeBytes(dir + "/" + c.file, damaged(dataFileBytes(c.file), c.damage, c.shortLength));
+    std::string path = dir + "/" + c.file;
+    if (c.damage == Damage::fifo) {
+        if (mkfifo(path.c_str(), 0600) != 0) ADD_FAILURE() << "cannot make a FIFO at " << path;
+    } else if (c.damage != Damage::missing) {
+        writeBytes(path, damaged(dataFileBytes(c.file), c.damage, c.shortLength));
+    }
     // A run that must wait for a key after a message gets one late, once the waiting has begun.
     std::vector<VirtualKey> keys;
     if (c.skipScenes) keys.push_back(keyAt(0));
     else if (c.ending == Ending::fileError) keys.push_back(keyAt(1000000));
-    return runDemoIn(dir, keys);
+    if (c.damage != Damage::fifo) return runDemoIn(dir, keys);
+    FifoWatch watch(path);
+    RunResult r = runDemoIn(dir, keys);
+    EXPECT_FALSE(watch.hadToOpen) << "the run waited in open() for a writer of the FIFO " << c.file;
+    return r;
 }
 
 // The credits are printed only by a run that reached its end; the last one closes the run.
@@ -100,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"indiabak.sci", Damage::empty, 0, false, Ending::credits, ""},
         BadFileCase{"EN.sci", Damage::shortened, 777, false, Ending::credits, ""},
         BadFileCase{"a.sci", Damage::oversized, 0, false, Ending::credits, ""},
-        BadFileCase{"tva.sci", Damage::random, 0, false, Ending::credits, ""}),
+        BadFileCase{"tva.sci", Damage::random, 0, false, Ending::credits, ""},
+        // A FIFO is a file that cannot be opened, at the start of the closing part or in a scene.
+        BadFileCase{"inrbild.sci", Damage::fifo, 0, true, Ending::fileError, kMissingPicture},
+        BadFileCase{"nalle.sci", Damage::fifo, 0, false, Ending::fileError, "Kan inte öppna filen nalle.sci\\nTryck en knapp!"}),
     [](const auto& info) { return std::string("case") + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"indi1.spr", Damage::empty, 0, false, Ending::credits, ""},
         BadFileCase{"indi2.spr", Damage::shortened, 5, false, Ending::credits, ""},
         BadFileCase{"d_indi4.spr", Damage::oversized, 0, false, Ending::credits, ""},
-        BadFileCase{"cp3.spr", Damage::random, 0, false, Ending::credits, ""}),
+        BadFileCase{"cp3.spr", Damage::random, 0, false, Ending::credits, ""},
+        BadFileCase{"d_indi2.spr", Damage::fifo, 0, true, Ending::fileError, "Kan inte öppna filen d_indi2.spr\\nTryck en knapp!"}),
     [](const auto& info) { return std::string("case") + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"MSE.CFG", Damage::shortened, 4, true, Ending::configError, "MSE.CFG is damaged (4 of 10 bytes). Please run SETUP.\\n"},
         // Only the first 10 bytes are read.
         BadFileCase{"MSE.CFG", Damage::oversized, 0, true, Ending::credits, ""},
-        BadFileCase{"MSE.CFG", Damage::random, 0, true, Ending::configError, "which does not exist. Please run SETUP.\\n"}),
+        BadFileCase{"MSE.CFG", Damage::random, 0, true, Ending::configError, "which does not exist. Please run SETUP.\\n"},
+        BadFileCase{"MSE.CFG", Damage::fifo, 0, true, Ending::configError, kNoSound}),
     [](const auto& info) { return std::string("case") + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"SB16.MSE", Damage::empty, 0, true, Ending::credits, kBadDriver},
         BadFileCase{"SB16.MSE", Damage::shortened, 20, true, Ending::credits, kBadDriver},
         BadFileCase{"SB16.MSE", Damage::oversized, 0, true, Ending::credits, ""},
-        BadFileCase{"SB16.MSE", Damage::random, 0, false, Ending::credits, kBadDriver}),
+        BadFileCase{"SB16.MSE", Damage::random, 0, false, Ending::credits, kBadDriver},
+        BadFileCase{"SB16.MSE", Damage::fifo, 0, true, Ending::credits, kBadDriver}),
     [](const auto& info) { return std::string("case") + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The first 100 bytes still carry both magic numbers; the player cannot load the rest.
         BadFileCase{"vup-indi.gdm", Damage::shortened, 100, false, Ending::credits, "Module is corrupt\\n"},
         BadFileCase{"vup-indi.gdm", Damage::oversized, 0, true, Ending::credits, ""},
-        BadFileCase{"vup-indi.gdm", Damage::random, 0, false, Ending::credits, "Bad format ID\\n"}),
+        BadFileCase{"vup-indi.gdm", Damage::random, 0, false, Ending::credits, "Bad format ID\\n"},
+        BadFileCase{"vup-indi.gdm", Damage::fifo, 0, true, Ending::credits, "Can't find file vup-indi.gdm\\n"}),
     [](const auto& info) { return std::string("case") + std::to_string(info.index); });
 
 // A song larger than the engine takes (64 MiB) is refused before the player sees it; a sparse

@@ -7,6 +7,8 @@
 #                     frame list holds no console text)
 #     full-stdout     a standard output that cannot be written (/dev/full) fails the program with
 #                     a message, also after --help
+#     fifo-config     a FIFO in place of "MSE.CFG": the set-up program's menu does not wait for
+#                     a writer, it has no current setting to offer
 #
 # Exit status 0 when it passes, 77 (skipped) when a tool is not built, else 1.
 set -uo pipefail
@@ -68,8 +70,18 @@ full-stdout)
   done
   ;;
 
+fifo-config)
+  mkdir "$work/setup"
+  mkfifo "$work/setup/MSE.CFG"
+  (cd "$work/setup" && echo 0 | exec timeout 20 "$setup" >"$work/stdout.txt" 2>"$work/stderr.txt")
+  status=$?
+  [ "$status" -eq 0 ] || fail "setup: exit status $status: $(cat "$work/stderr.txt")"
+  ! grep -q "MSE.CFG now" "$work/stdout.txt" || fail "setup offered the FIFO as the current setting"
+  [ -f "$work/setup/MSE.CFG" ] || fail "setup did not write MSE.CFG in place of the FIFO"
+  ;;
+
 *)
-  echo "usage: $0 closed-streams|full-stdout BUILD_DIR DATA_DIR" >&2
+  echo "usage: $0 closed-streams|full-stdout|fifo-config BUILD_DIR DATA_DIR" >&2
   exit 2
   ;;
 esac

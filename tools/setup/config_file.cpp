@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/common/data_file_open.h"
+
 bool readConfig(MseConfig& config) {
-    std::FILE* f = std::fopen(kConfigFile, "rb");
+    std::FILE* f = openDataStream(kConfigFile);  // a FIFO in its place is no configuration
     if (!f) return false;
     std::uint8_t b[10];
     bool whole = std::fread(b, 1, sizeof b, f) == sizeof b;

@@ -1,10 +1,13 @@
 // Files and the byte stream through the C library, in binary mode from the current directory
-// (the user's own "MSE.CFG" in its place for an installed program).
+// (the user's own "MSE.CFG" in its place for an installed program); a FIFO or socket in a file's
+// place counts as a file that cannot be opened.
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "../services.h"
 #include "../trace.h"
+#include "data_file_open.h"
 #include "data_location.h"
 
 namespace {
@@ -23,7 +26,7 @@ std::FILE* fileFor(std::int16_t handle) {
 }  // namespace
 
 std::int16_t fileOpen(const char* name) {
-    std::FILE* f = std::fopen(dataFileToOpen(name).c_str(), "rb");
+    std::FILE* f = openDataStream(dataFileToOpen(name).c_str());
     if (f) {
         for (int slot = 0; slot < kMaxHandles; ++slot) {
             if (!openFiles[slot]) {
@@ -60,7 +63,8 @@ struct ByteStream {
 };
 
 ByteStream* streamOpen(const char* name, const char* mode) {
-    std::FILE* f = std::fopen(dataFileToOpen(name).c_str(), mode);
+    std::string path = dataFileToOpen(name);
+    std::FILE* f = std::strcmp(mode, "rb") == 0 ? openDataStream(path.c_str()) : std::fopen(path.c_str(), mode);
     traceEvent("open %s %s", name, f ? "ok" : "failed");
     if (!f) return nullptr;
     return new ByteStream{f};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../common/data_file_open.h"
 #include "../services.h"
 #include "../trace.h"
 #include "stand_in_song.h"
@@ -23,7 +24,7 @@ constexpr std::uint16_t kLoadOutOfMemory = 4;
 constexpr std::uint16_t kReadChunk = 32768;
 
 std::uint8_t readDriverFile(const char* name, DeviceFormat& format) {
-    std::FILE* f = std::fopen(name, "rb");
+    std::FILE* f = openDataStream(name);  // a FIFO is refused, not waited on
     if (!f) return kDriverInvalid;
     std::uint8_t bytes[kDriverFileSize] = {};
     std::size_t got = std::fread(bytes, 1, sizeof bytes, f);
