@@ -9,6 +9,8 @@
 #                     a message, also after --help
 #     fifo-config     a FIFO in place of "MSE.CFG": the set-up program's menu does not wait for
 #                     a writer, it has no current setting to offer
+#     endless-input   the converters on /dev/zero and /dev/urandom, and the set-up program reading
+#                     /dev/zero, stop with a message within a bounded memory
 #
 # Exit status 0 when it passes, 77 (skipped) when a tool is not built, else 1.
 set -uo pipefail
@@ -80,8 +82,29 @@ fifo-config)
   [ -f "$work/setup/MSE.CFG" ] || fail "setup did not write MSE.CFG in place of the FIFO"
   ;;
 
+endless-input)
+  # 1 GiB of address space is far more than any of them needs, and far less than endless input
+  # would take.
+  ulimit -v 1048576
+  mkdir "$work/out"
+  for run in "$convert sci2png /dev/zero $work/out/o.png" "$convert png2sci /dev/zero $work/out/o.sci" \
+             "$convert spr2png /dev/urandom $work/out/o.png 100"; do
+    timeout 60 $run >/dev/null 2>"$work/stderr.txt"
+    status=$?
+    [ "$status" -eq 1 ] || fail "$run: exit status $status, expected 1"
+    grep -q "larger than 64 MiB" "$work/stderr.txt" || fail "$run: no message: $(cat "$work/stderr.txt")"
+    [ -z "$(ls "$work/out")" ] || fail "$run: left $(ls "$work/out")"
+  done
+  mkdir "$work/setup"
+  (cd "$work/setup" && exec timeout 60 "$setup" </dev/zero >/dev/null 2>"$work/stderr.txt")
+  status=$?
+  [ "$status" -eq 1 ] || fail "setup </dev/zero: exit status $status, expected 1"
+  grep -q "an answer longer than" "$work/stderr.txt" || fail "setup </dev/zero: no message: $(cat "$work/stderr.txt")"
+  [ ! -e "$work/setup/MSE.CFG" ] || fail "setup </dev/zero wrote MSE.CFG"
+  ;;
+
 *)
-  echo "usage: $0 closed-streams|full-stdout|fifo-config BUILD_DIR DATA_DIR" >&2
+  echo "usage: $0 closed-streams|full-stdout|fifo-config|endless-input BUILD_DIR DATA_DIR" >&2
   exit 2
   ;;
 esac

@@ -42,11 +42,20 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
     out.clear();
     std::uint8_t chunk[65536];
     std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
-    bool ok = !std::ferror(f);
+    bool tooLarge = false;
+    while (!tooLarge && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        tooLarge = n > kLargestFile - out.size();
+        if (!tooLarge) out.insert(out.end(), chunk, chunk + n);
+    }
+    bool ok = !tooLarge && !std::ferror(f);
     int readErrno = errno;
     std::fclose(f);
-    if (!ok && error) *error = "cannot read " + path + ": " + std::strerror(readErrno);
+    if (tooLarge) {
+        out.clear();
+        if (error) *error = "cannot read " + path + ": larger than " + std::to_string(kLargestFile >> 20) + " MiB";
+    } else if (!ok && error) {
+        *error = "cannot read " + path + ": " + std::strerror(readErrno);
+    }
     return ok;
 }
 

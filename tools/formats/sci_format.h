@@ -1,6 +1,7 @@
 // Reading and writing .sci picture files byte for byte, for the tools (not the demo's own reader).
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,8 +25,13 @@ struct SciImage {
 bool parseSci(const std::vector<std::uint8_t>& bytes, SciImage& out, std::string* error);
 std::vector<std::uint8_t> serializeSci(const SciImage& image);
 
-// Whole-file helpers. writeFileAtomically writes to a temporary file beside the target and
-// renames it into place, so a failed write never leaves a half file behind.
+// Whole-file helpers. readFile refuses, with a message in *error, a file of more than
+// kLargestFile bytes: a picture is 64778 bytes, a sprite at most 65793, the song and a PNG of a
+// picture or sprite a small multiple of that, so a larger input is none of them (endless input
+// such as /dev/zero, say) and is not gathered without limit. writeFileAtomically writes to a
+// temporary file beside the target and renames it into place, so a failed write never leaves a
+// half file behind.
+constexpr std::size_t kLargestFile = std::size_t(64) << 20;
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error);
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          std::string* error);

@@ -1,7 +1,6 @@
 // snorkelvisan-setup: chooses the sound device for the demo and writes "MSE.CFG" in the current
 // directory, from a menu in the terminal or from flags for scripts.
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "config_file.h"
@@ -14,6 +13,9 @@ namespace {
 constexpr int kWritten = 0;
 constexpr int kNotWritten = 1;
 constexpr int kUsage = 2;
+// An answer is a number or a short name; a longer line is not typed by a person but endless
+// input (such as /dev/zero), which must not be gathered without limit.
+constexpr std::size_t kMaxAnswer = 80;
 
 const char kUsageText[] =
     "usage: snorkelvisan-setup                       choose in a menu\n"
@@ -97,23 +99,38 @@ int fromFlags(int argc, char** argv) {
     return save(config);
 }
 
-// One answer from the terminal; false at the end of the input.
+enum class Answer { given, endOfInput, tooLong };
+
+// One line of at most kMaxAnswer characters from the standard input, without its line break.
+Answer readAnswer(std::string& answer) {
+    answer.clear();
+    for (;;) {
+        int c = std::getchar();
+        if (c == EOF) return answer.empty() ? Answer::endOfInput : Answer::given;
+        if (c == '\n') return Answer::given;
+        if (answer.size() == kMaxAnswer) return Answer::tooLong;
+        answer += char(c);
+    }
+}
+
+// One answer from the terminal; false at the end of the input or on a line too long.
 bool ask(const std::string& question, const std::string& fallback, std::string& answer) {
     std::printf("%s [%s]: ", question.c_str(), fallback.c_str());
     std::fflush(stdout);
-    if (!std::getline(std::cin, answer)) {
+    Answer got = readAnswer(answer);
+    if (got != Answer::given) {
         std::printf("\n");
+        if (got == Answer::tooLong)
+            std::fprintf(stderr, "snorkelvisan-setup: an answer longer than %zu characters; MSE.CFG is left as it was\n",
+                         kMaxAnswer);
+        else
+            std::fprintf(stderr, "snorkelvisan-setup: no answer (end of input); MSE.CFG is left as it was\n");
         return false;
     }
     while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' ')) answer.pop_back();
     while (!answer.empty() && answer.front() == ' ') answer.erase(0, 1);
     if (answer.empty()) answer = fallback;
     return true;
-}
-
-int endOfInput() {
-    std::fprintf(stderr, "snorkelvisan-setup: no answer (end of input); MSE.CFG is left as it was\n");
-    return kNotWritten;
 }
 
 int fromMenu() {
@@ -128,7 +145,7 @@ int fromMenu() {
     std::string answer;
     int device;
     for (;;) {
-        if (!ask("Sound device", std::to_string(haveCurrent ? current.device : 5), answer)) return endOfInput();
+        if (!ask("Sound device", std::to_string(haveCurrent ? current.device : 5), answer)) return kNotWritten;
         device = parseDevice(answer);
         if (device >= 0) break;
         std::printf("\"%s\" is not on the list; answer 0 to 6.\n", answer.c_str());
@@ -144,17 +161,17 @@ int fromMenu() {
     config.dma = keep ? current.dma : d.dma;
     std::string error;
     for (;;) {
-        if (!ask("Base port (hex)", portText(config.port), answer)) return endOfInput();
+        if (!ask("Base port (hex)", portText(config.port), answer)) return kNotWritten;
         if (parsePort(answer, config.port, error)) break;
         std::printf("%s.\n", error.c_str());
     }
     for (;;) {
-        if (!ask("IRQ", std::to_string(config.irq), answer)) return endOfInput();
+        if (!ask("IRQ", std::to_string(config.irq), answer)) return kNotWritten;
         if (parseIrq(answer, config.irq, error)) break;
         std::printf("%s.\n", error.c_str());
     }
     for (;;) {
-        if (!ask("DMA channel", std::to_string(config.dma), answer)) return endOfInput();
+        if (!ask("DMA channel", std::to_string(config.dma), answer)) return kNotWritten;
         if (parseDma(answer, config.dma, error)) break;
         std::printf("%s.\n", error.c_str());
     }
