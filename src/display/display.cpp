@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "buffer_name.h"
 #include "platform/trace.h"
 #include "platform/vga.h"
 
@@ -13,19 +14,6 @@ constexpr std::uint16_t kDacWriteIndex = 0x3C8;
 constexpr std::uint16_t kDacData = 0x3C9;
 constexpr std::uint16_t kInputStatus1 = 0x3DA;
 constexpr std::uint8_t kVerticalRetrace = 0x08;
-
-// FNV-1a over a block, so the trace can tell pictures apart.
-std::uint32_t checksum(const std::uint8_t* bytes, std::size_t count) {
-    std::uint32_t h = 2166136261u;
-    for (std::size_t i = 0; i < count; ++i) h = (h ^ bytes[i]) * 16777619u;
-    return h;
-}
-
-const char* bufferName(const FrameBuffer* buffer) {
-    if (buffer == &mainBuffer) return "main";
-    if (buffer == &altBuffer) return "alt";
-    return "other";
-}
 
 }  // namespace
 
@@ -50,7 +38,7 @@ void setTextMode() {
 
 void setPalette(const Palette* palette) {
     vgaSetDacBlock(0, 256, palette->rgb);
-    if (traceEnabled()) traceEvent("palette %08x", checksum(palette->rgb, sizeof palette->rgb));
+    if (traceEnabled()) traceEvent("palette %08x", traceChecksum(palette->rgb, sizeof palette->rgb));
 }
 
 void setPaletteEntry(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
@@ -79,7 +67,7 @@ void waitRetrace() {
 
 void showBuffer(const FrameBuffer* buffer) {
     std::memcpy(vgaMemory(), buffer->pixels, kScreenBytes);
-    if (traceEnabled()) traceEvent("show %s %08x", bufferName(buffer), checksum(buffer->pixels, kScreenBytes));
+    if (traceEnabled()) traceEvent("show %s %08x", bufferName(buffer), traceChecksum(buffer->pixels, kScreenBytes));
 }
 
 void grabScreen(FrameBuffer* buffer) {

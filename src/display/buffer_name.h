@@ -1,0 +1,6 @@
+// How trace lines name a frame buffer.
+#pragma once
+#include "display.h"
+
+// "main" for mainBuffer, "alt" for altBuffer, "other" for any other.
+const char* bufferName(const FrameBuffer* buffer);
