@@ -1,6 +1,9 @@
 // drawSpriteTo and restoreSpriteTo: save pass, draw pass, restore, all clipped per pixel.
 #include "sprite_draw.h"
 
+#include "display/buffer_name.h"
+#include "platform/trace.h"
+
 namespace {
 
 bool inside(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
@@ -19,6 +22,7 @@ void drawSpriteTo(Sprite* sprite, std::int16_t x, std::int16_t y, FrameBuffer* b
         }
     sprite->lastX = x;
     sprite->lastY = y;
+    traceEvent("sprite %s %d %d %dx%d", bufferName(buffer), int(x), int(y), w, h);
 }
 
 void restoreSpriteTo(const Sprite* sprite, FrameBuffer* buffer) {
@@ -27,4 +31,5 @@ void restoreSpriteTo(const Sprite* sprite, FrameBuffer* buffer) {
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c)
             if (inside(x + c, y + r)) buffer->pixels[(y + r) * kScreenWidth + x + c] = sprite->saved[r * w + c];
+    traceEvent("restore %s %d %d %dx%d", bufferName(buffer), x, y, w, h);
 }

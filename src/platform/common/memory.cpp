@@ -4,6 +4,9 @@
 #include <new>
 
 #include "../services.h"
+#include "../trace.h"
+
+bool traceBlockOperations = false;
 
 void* allocate(std::uint16_t count) {
     // calloc: a zero-size request still gives a valid, distinct block.
@@ -14,6 +17,7 @@ void* allocate(std::uint16_t count) {
 
 void byteFill(void* destination, std::uint8_t value, std::uint16_t count) {
     std::memset(destination, value, count);
+    if (traceBlockOperations) traceEvent("fill %u %u", unsigned(value), unsigned(count));
 }
 
 void blockCopy(void* destination, const void* source, std::uint16_t count) {
@@ -21,4 +25,5 @@ void blockCopy(void* destination, const void* source, std::uint16_t count) {
     auto* d = static_cast<std::uint8_t*>(destination);
     const auto* s = static_cast<const std::uint8_t*>(source);
     for (std::uint16_t i = 0; i < count; ++i) d[i] = s[i];
+    if (traceBlockOperations) traceEvent("copy %u", unsigned(count));
 }

@@ -79,6 +79,7 @@ int virtualRun(int (*entry)(), const VirtualConfig& c) {
     nextKey = 0;
     trace.clear();
     haveRetraceRead = false;
+    traceBlockOperations = config.traceBlockOperations;
     vgaReset();
     keyBufferReset();
     deliverKeysUpTo(0);
@@ -90,6 +91,7 @@ int virtualRun(int (*entry)(), const VirtualConfig& c) {
     }
     terminalEndLine();
     traceEvent("exit %d", status);
+    traceBlockOperations = false;
     return status;
 }
 

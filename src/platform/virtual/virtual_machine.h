@@ -31,6 +31,8 @@ struct VirtualConfig {
     std::vector<VirtualKey> keys;     // in any order; handed out by time
     bool echoConsole = false;         // also write console text to the standard output
     bool recordTrace = true;
+    // Also record every byte fill and block copy (see traceBlockOperations).
+    bool traceBlockOperations = false;
     // A keyRead with an empty buffer and no scripted key left ends the run with status 2 and a
     // message on the standard error, instead of waiting forever.
     bool endWhenNoKeyLeft = true;
