@@ -62,3 +62,19 @@ clean:
 .PHONY: contact-sheet
 contact-sheet: build
 	bash tools/record/contact_sheet.sh $(BUILD) docs/contact-sheet.png
+
+# make golden-diff: the whole runs of tests/demo against the traces kept in tests/demo/golden/,
+# as a diff. make golden-update: write those traces anew from the runs (read the diff first;
+# commit them with the change that explains them).
+GOLDEN_OUT = $(CURDIR)/$(BUILD)/golden
+.PHONY: golden-diff golden-update
+golden-diff: build
+	@rm -rf $(GOLDEN_OUT) && mkdir -p $(GOLDEN_OUT)
+	@SNV_GOLDEN_OUT=$(GOLDEN_OUT) $(BUILD)/snv_test_demo --gtest_filter='GoldenTrace.*' >/dev/null || true
+	@diff -ru tests/demo/golden $(GOLDEN_OUT) && echo "The runs match their kept traces."
+
+golden-update: build
+	@rm -rf $(GOLDEN_OUT) && mkdir -p $(GOLDEN_OUT)
+	@SNV_GOLDEN_OUT=$(GOLDEN_OUT) $(BUILD)/snv_test_demo --gtest_filter='GoldenTrace.*' >/dev/null || true
+	@mkdir -p tests/demo/golden && cp $(GOLDEN_OUT)/*.trace tests/demo/golden/
+	@git diff --stat -- tests/demo/golden; echo "Wrote tests/demo/golden/: read the change before committing it."

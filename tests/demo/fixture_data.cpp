@@ -50,9 +50,16 @@ std::string makeFixtureDir(const std::vector<std::string>& without) {
     }
     for (int s = 0; s < 9; ++s) {
         if (skipped(kSpriteFiles[s])) continue;
-        // 6 wide, 5 high, 3 colours; value 1 (transparent) in the corners.
-        std::vector<std::uint8_t> file = {6, 5, 3, 63, 0, 0, std::uint8_t(s * 7), 63, 0, 0, 0, 63};
-        for (int i = 0; i < 30; ++i) file.push_back((i == 0 || i == 5 || i == 24 || i == 29) ? 1 : std::uint8_t(2 + i % 2));
+        // The figure's frames are 6 wide and 5 high; the others each have a size of their own, so
+        // that a drawing tells which sprite it is even where two share a palette base. 3 colours;
+        // value 1 (transparent) in the corners.
+        const int w = s < 2 ? 6 : 4 + s, h = s < 2 ? 5 : 3 + s % 4;
+        std::vector<std::uint8_t> file = {std::uint8_t(w), std::uint8_t(h), 3, 63, 0, 0, std::uint8_t(s * 7), 63, 0,
+                                          0, 0, 63};
+        for (int i = 0; i < w * h; ++i) {
+            const bool corner = (i % w == 0 || i % w == w - 1) && (i / w == 0 || i / w == h - 1);
+            file.push_back(corner ? 1 : std::uint8_t(2 + i % 2));
+        }
         writeBytes(dir + "/" + kSpriteFiles[s], file);
     }
     if (!skipped("MSE.CFG")) writeBytes(dir + "/MSE.CFG", {5, 0, 0x20, 0x02, 5, 0, 1, 0, 0, 0});

@@ -4,6 +4,7 @@
 #include "demo/demo.h"
 #include "fake_engine.h"
 #include "fixture_data.h"
+#include "platform/common/cp437.h"
 #include "support/isolated_run.h"
 #include "trace_view.h"
 
@@ -213,4 +214,33 @@ TEST(WholeRun, WaitingForAKeyWithNoneScriptedEndsWithStatusTwo) {
     RunResult r = runDemo(configWithKeys(), {"a.sci"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.stderrText.find("no scripted key is left"), std::string::npos);
+}
+
+TEST(WholeRun, TheCreditsAreTheSixTextsInOrderAndLeaveTheTextScreenSo) {
+    scriptSong();
+    RunResult r = runDemo(configWithKeys({{0, 'x', 0x2D}}));
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    // As the trace shows console text: UTF-8, line breaks as \n.
+    const std::vector<std::string> credits = {
+        "console \"Snorkelvisan\"",
+        "console \"\\nBesökte Tjotahejt -97\\n\"",
+        "console \"\\n\\nI ett unikt sammarbete mellan Vup och Krodda\"",
+        "console \"\\n\\n\\nKåd Tjosan och musik av Fjollhorn\"",
+        "console \"\\ntack till Smulan 5 år från Knorrbaggarna inc.\"",
+        "console \"\\nå Vup \\nå Krodda \\nå Gnuffa \\nå Bjelkstam \\nå fan, en massa andra!\\n\\n\\n"
+        "Kvack luktar Häst!\\nMrGrynkorv har inga kompisar!\"",
+    };
+    std::vector<std::string> printed;
+    for (const std::string& line : eventsStartingWith(r.trace, "console")) printed.push_back(eventOf(line));
+    EXPECT_EQ(printed, credits);
+
+    // The screen they leave, row by row, trailing blanks cut.
+    const std::vector<std::string> rows = {
+        "Snorkelvisan", "Besökte Tjotahejt -97", "", "", "I ett unikt sammarbete mellan Vup och Krodda", "", "",
+        "Kåd Tjosan och musik av Fjollhorn", "tack till Smulan 5 år från Knorrbaggarna inc.", "å Vup", "å Krodda",
+        "å Gnuffa", "å Bjelkstam", "å fan, en massa andra!", "", "", "Kvack luktar Häst!",
+        "MrGrynkorv har inga kompisar!"};
+    ASSERT_GE(r.textRows.size(), rows.size() + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(cp437ToUtf8(r.textRows[i]), rows[i]) << "row " << i;
+    for (std::size_t i = rows.size(); i < r.textRows.size(); ++i) EXPECT_EQ(r.textRows[i], "") << "row " << i;
 }

@@ -347,3 +347,24 @@ TEST_F(FontText, MissingFontEndsDrawTextWithStatusOneAfterAKey) {
     EXPECT_EQ(tail, (std::vector<std::string>{"open font.sci failed", "mode 03", kMessageShown, "keypress 120 45",
                                                "keyread 120", "exit 1"}));
 }
+
+TEST_F(FontText, AScrollerStepMovesTheStripAsOneBlockOf6400Bytes) {
+    // The move's last byte is drawn over at once by the new column, so only the move itself
+    // tells a strip one byte short.
+    inProcessScreen = false;
+    VirtualConfig config;
+    config.traceBlockOperations = true;
+    int status = onMachine(
+        [] {
+            resetFontState();
+            setGraphicsMode();
+            scrollText("AB", 2, 1);
+            for (int step = 0; step < 3; ++step) scrollText("AB", 2, 0);
+        },
+        config);
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> moves;
+    for (const std::string& line : virtualTrace())
+        if (eventOf(line).rfind("copy ", 0) == 0 || eventOf(line).rfind("fill ", 0) == 0) moves.push_back(eventOf(line));
+    EXPECT_EQ(moves, (std::vector<std::string>{"copy 6400", "copy 6400", "copy 6400"}));
+}
