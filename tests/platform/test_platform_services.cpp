@@ -83,6 +83,12 @@ TEST(KeyBuffer, HoldsFifteenKeysAndSplitsExtendedOnes) {
     EXPECT_EQ(keyBufferTake(), 0x48);
     EXPECT_EQ(keyBufferTake(), 'a');
     EXPECT_FALSE(keyBufferWaiting());
+    // A typed alpha (CP437 E0h) has a character, so it is one code like any other.
+    EXPECT_TRUE(keyBufferPush(0xE0, 0));
+    EXPECT_TRUE(keyBufferPush(0xE0, 0x28));
+    EXPECT_EQ(keyBufferTake(), 0xE0);
+    EXPECT_EQ(keyBufferTake(), 0xE0);
+    EXPECT_FALSE(keyBufferWaiting());
     int taken = 0;
     for (int i = 0; i < 200; ++i) taken += keyBufferPush('k', 0x25);
     EXPECT_EQ(taken, 15);

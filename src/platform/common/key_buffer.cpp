@@ -39,7 +39,8 @@ std::uint8_t keyBufferTake() {
     std::uint16_t word = words[head];
     head = (head + 1) % kWords;
     std::uint8_t character = word & 0xFF;
-    if (character == 0 || character == 0xE0) {
+    // Only a key without a character is extended: E0h is the character alpha in CP437.
+    if (character == 0) {
         pendingScan = word >> 8;
         return 0;
     }

@@ -1,6 +1,7 @@
 // The BIOS keyboard buffer: 16 words of which 15 hold keys, each word a scan code and a
-// character code. Reading an extended key (character code 0 or 0xE0) gives 0 first and the scan
-// code on the next read. Safe to use from two threads (the window backend fills it from the
+// character code. Reading an extended key (character code 0: a key without a character) gives 0
+// first and the scan code on the next read; every other character, E0h (alpha) included, is one
+// code. Safe to use from two threads (the window backend fills it from the
 // main thread while the program reads it).
 #pragma once
 #include <cstdint>
