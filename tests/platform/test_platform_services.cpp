@@ -48,6 +48,8 @@ TEST(ConsoleText, OnlyPercentSAndPercentUAreConversions) {
     EXPECT_EQ(format("code %u", 13u), "code 13");
     EXPECT_EQ(format("code %u", 70000u), "code 4464");  // 16-bit
     EXPECT_EQ(format("%d %x 100%%"), "%d %x 100%");
+    // "%%" is one percent sign and takes no argument; a lone "%" at the end stays.
+    EXPECT_EQ(format("%%s %%%u 100%", 5u), "%s %5 100%");
     // A name holding a conversion is printed as it stands, never used as a format.
     EXPECT_EQ(format("file %s!", "%u%s"), "file %u%s!");
 }

@@ -1,4 +1,5 @@
-// Formatting of console text: only "%s" and "%u" are conversions, as the system uses them.
+// Formatting of console text: only "%s" and "%u" are conversions, as the system uses them, and
+// "%%" is a percent sign.
 #pragma once
 #include <cstdarg>
 #include <string>
