@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <new>
 
 #include "demo/random.h"
 #include "platform/common/console_format.h"
@@ -120,4 +121,19 @@ TEST(VirtualMachine, ScriptedKeysArriveInTimeOrderWhateverOrderTheyAreGivenIn) {
     ASSERT_EQ(reads.size(), 2u);
     EXPECT_DOUBLE_EQ(timeOf(reads[0]), 1000.0);
     EXPECT_DOUBLE_EQ(timeOf(reads[1]), 5000.0);
+}
+
+namespace {
+int runOutOfMemory() {
+    consolePrint("before");
+    throw std::bad_alloc();
+}
+}  // namespace
+
+TEST(VirtualMachine, RunningOutOfMemoryEndsTheRunWithStatusOneAndAMessage) {
+    RunResult r = runIsolated(runOutOfMemory, VirtualConfig{});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.stderrText.find("out of memory"), std::string::npos) << r.stderrText;
+    ASSERT_FALSE(r.trace.empty());
+    EXPECT_EQ(eventOf(r.trace.back()), "exit 1");
 }

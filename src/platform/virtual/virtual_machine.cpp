@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <new>
 
 #include "../common/console_format.h"
 #include "../common/cp437.h"
@@ -88,6 +89,9 @@ int virtualRun(int (*entry)(), const VirtualConfig& c) {
         status = entry();
     } catch (const ProgramEnd& end) {
         status = end.status;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "virtual machine: out of memory; ending the run\n");
+        status = 1;
     }
     terminalEndLine();
     traceEvent("exit %d", status);

@@ -44,7 +44,8 @@ struct VirtualConfig {
 };
 
 // Resets the machine (clock 0, text mode, default DAC, empty key buffer, empty trace), runs
-// `entry` and returns its exit status: its result, or the status given to endProgram.
+// `entry` and returns its exit status: its result, or the status given to endProgram, or 1 with a
+// message on the standard error when memory runs out.
 int virtualRun(int (*entry)(), const VirtualConfig& config);
 
 // The virtual clock, in nanoseconds since the run started.
