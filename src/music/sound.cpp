@@ -1,6 +1,8 @@
 // startSound and stopSound over the music engine.
 #include "sound.h"
 
+#include <cstddef>
+
 #include "display/display.h"
 #include "platform/engine.h"
 #include "platform/services.h"
