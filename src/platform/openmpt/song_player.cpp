@@ -8,6 +8,8 @@
 
 namespace {
 
+int ditherSetting = -1;
+
 // Reduces a chunk as the device's converter would: stereo to mono by averaging, 16 bits to 8 by
 // dropping the low byte. The result is kept as 16-bit stereo so that every output takes it.
 void reduceToDevice(const DeviceFormat& format, std::int16_t* samples, int frames) {
@@ -51,11 +53,15 @@ int songLoad(SongPlayer& player, const std::uint8_t* data, std::size_t size) {
                                                                  nullptr);
     if (!module) return 1;
     openmpt_module_set_repeat_count(module, -1);
+    if (ditherSetting >= 0)
+        openmpt_module_ctl_set_integer(module, "dither", ditherSetting);
     player.module = module;
     player.gdm = parseGdmSong(data, size);
     player.playing = false;
     return 0;
 }
+
+void songSetDither(int dither) { ditherSetting = dither; }
 
 void songDrop(SongPlayer& player) {
     if (player.module) openmpt_module_destroy(player.module);

@@ -41,6 +41,9 @@ struct SongPlayer {
 // Makes the module from the whole file `data` (`size` bytes) and sets it to loop for ever. Returns
 // 0, or 1 when the player library cannot read it. The caller checked the magic numbers.
 int songLoad(SongPlayer& player, const std::uint8_t* data, std::size_t size);
+// The player library's dither of its 16-bit output for the modules loaded from now on: -1 its
+// default, 0 none (the same bytes on every machine and every run), 1..3 its other kinds.
+void songSetDither(int dither);
 // Releases the module; the player is empty afterwards (its format and frame count stay).
 void songDrop(SongPlayer& player);
 // Rewinds to order 0, row 0 and plays from there on the next render.
