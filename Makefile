@@ -4,6 +4,8 @@
 #   sanitizers.
 # make fuzz: every fuzz target in build-fuzz (clang, libFuzzer) for FUZZ_SECONDS each, FUZZ_JOBS at
 #   once; make fuzz-ci: the same for FUZZ_CI_SECONDS each, as CI runs it.
+# make web: the browser build in build-web (emscripten, and libopenmpt built for it once into
+#   ~/.cache/snorkelvisan); make test-web: its tests (node, headless Chromium), as CI runs them.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SANITIZE_BUILD ?= build-asan
@@ -11,13 +13,16 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_CI_SECONDS ?= 20
 FUZZ_JOBS ?= $(JOBS)
+WEB_BUILD ?= build-web
+# Debian's emscripten runs its optimiser on node, which looks for acorn only in Debian's folder.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
 # The sanitizers stop at the first fault; leaks of system libraries are listed in the file. The
 # window tests (label e2e) run the whole program on SDL and X11, whose drivers are unloaded before
 # the leak check can name them: there only memory errors and undefined behaviour are checked.
 SANITIZER_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/hardening/lsan_suppressions.txt:print_suppressions=0
 
-.PHONY: all deps configure build run test test-sanitize sanitize fuzz-build fuzz fuzz-ci clean
+.PHONY: all deps configure build run test test-sanitize sanitize fuzz-build fuzz fuzz-ci clean web test-web
 
 all: build
 
@@ -54,8 +59,18 @@ fuzz: fuzz-build
 fuzz-ci: fuzz-build
 	bash tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_CI_SECONDS) $(FUZZ_JOBS)
 
+web: build
+	@bash scripts/install-web-deps.sh
+	@prefix=$$(bash scripts/build-libopenmpt-wasm.sh $(JOBS)) && \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSNV_OPENMPT_WASM="$$prefix" \
+	    -DSNV_NATIVE_BUILD=$(CURDIR)/$(BUILD) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+test-web: web
+	bash tests/web/run_web_tests.sh $(BUILD) $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
 
 # make contact-sheet: build, make the data, record the whole demo as frames and write
 # docs/contact-sheet.png, twelve moments of the run.

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the browser build and its tests need (beyond install-deps.sh), only
+# those missing, and the source package of libopenmpt's release line for the wasm build.
+set -euo pipefail
+
+packages=(
+  # the compiler to WebAssembly (brings node's acorn, which its optimiser needs)
+  emscripten
+  # the browser the page tests drive
+  chromium
+  # apt-get source unpacks with dpkg-source; gzip measures the transfer size
+  dpkg-dev gzip
+)
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get -o DPkg::Lock::Timeout=900 update -q
+  $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# apt-get source needs a deb-src line of the same release and mirror as the configured deb lines.
+if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  echo "Adding the source lines of the configured Debian archive"
+  src_list=/etc/apt/sources.list.d/snorkelvisan-src.sources
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $sudo tee "$src_list" >/dev/null
+  else
+    grep -hE '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
+      | $sudo tee /etc/apt/sources.list.d/snorkelvisan-src.list >/dev/null
+  fi
+  $sudo apt-get -o DPkg::Lock::Timeout=900 update -q
+fi

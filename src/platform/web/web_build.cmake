@@ -1,0 +1,48 @@
+# The browser build, configured with emcmake (see `make web`): the system on the web backend as
+# the page's program, the same system on the virtual machine as a node program for the comparison
+# with the desktop build, and the site around them. Two things come from elsewhere:
+#   SNV_OPENMPT_WASM  libopenmpt built for WebAssembly (scripts/build-libopenmpt-wasm.sh prints it)
+#   SNV_NATIVE_BUILD  the desktop build tree, for its asset maker and its glyph maker
+set(SNV_OPENMPT_WASM "" CACHE PATH "libopenmpt built for WebAssembly (with threads)")
+set(SNV_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH "the desktop build tree")
+if(NOT EXISTS "${SNV_OPENMPT_WASM}/lib/libopenmpt.a")
+  message(FATAL_ERROR "No libopenmpt for WebAssembly in SNV_OPENMPT_WASM='${SNV_OPENMPT_WASM}': "
+                      "run scripts/build-libopenmpt-wasm.sh and pass the folder it prints")
+endif()
+foreach(tool snorkelvisan-assets src/platform/sdl/snv_make_text_glyphs)
+  if(NOT EXISTS "${SNV_NATIVE_BUILD}/${tool}")
+    message(FATAL_ERROR "${SNV_NATIVE_BUILD}/${tool} is missing: build the desktop tree first (make build)")
+  endif()
+endforeach()
+
+# Threads (the demo's waits block as on the desktop) and C++ exceptions (endProgram throws)
+# everywhere, the library included.
+include(GNUInstallDirs)
+add_compile_options(-pthread -fexceptions)
+add_link_options(-pthread -fexceptions)
+
+add_library(PkgConfig::OPENMPT INTERFACE IMPORTED)
+set_target_properties(PkgConfig::OPENMPT PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${SNV_OPENMPT_WASM}/include"
+  INTERFACE_LINK_LIBRARIES "${SNV_OPENMPT_WASM}/lib/libopenmpt.a")
+
+add_subdirectory(src)
+
+# The data set, made by the asset maker into the site's package.
+set(SNV_WEB_DATA ${CMAKE_BINARY_DIR}/data)
+add_custom_command(
+  OUTPUT ${SNV_WEB_DATA}/.made
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${SNV_WEB_DATA}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SNV_WEB_DATA}
+  COMMAND ${SNV_NATIVE_BUILD}/snorkelvisan-assets ${SNV_WEB_DATA}
+  COMMAND ${CMAKE_COMMAND} -E touch ${SNV_WEB_DATA}/.made
+  DEPENDS ${SNV_NATIVE_BUILD}/snorkelvisan-assets
+  COMMENT "Making the data set for the page")
+add_custom_target(web_data ALL DEPENDS ${SNV_WEB_DATA}/.made)
+
+# The comparison program under node: the real file system, the main thread only.
+add_executable(snv_virtual_run_dump ${CMAKE_SOURCE_DIR}/tests/web/virtual_run_dump.cpp)
+target_link_libraries(snv_virtual_run_dump PRIVATE snv_virtual_system)
+target_include_directories(snv_virtual_run_dump PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_options(snv_virtual_run_dump PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=256MB
+                    -sENVIRONMENT=node)
