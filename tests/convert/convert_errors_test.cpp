@@ -5,6 +5,7 @@
 #include "picture_png.h"
 #include "png_codec.h"
 #include "sprite_png.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                         });
                     },
                     true, "more than 254 opaque colours"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedCase());
 
 TEST(SpriteColourLimit, TwoHundredFiftyFourOpaqueColoursAndTransparencyFit) {
     ScratchDir dir;
@@ -247,6 +248,6 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"EmptyBase", {"spr2png", "IN.spr", "OUT", ""}, 2},
                       UsageCase{"MissingInput", {"png2sci", "nowhere.png", "OUT"}, 1},
                       UsageCase{"WrongKindOfInput", {"png2sci", "IN.sci", "OUT"}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedCase());
 
 }  // namespace

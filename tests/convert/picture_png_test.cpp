@@ -5,6 +5,7 @@
 #include "dac_colour.h"
 #include "picture_png.h"
 #include "png_codec.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureRoundTrip,
                                            PictureCase{"ValuesAbove63", 2, 255, 0},
                                            PictureCase{"OneTrailingByte", 3, 63, 1},
                                            PictureCase{"LongTailAndHighValues", 4, 255, 5000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NamedCase());
 
 formats::SciImage pictureWithPalette(std::initializer_list<std::uint8_t> firstComponents) {
     formats::SciImage picture;

@@ -4,6 +4,7 @@
 #include "convert_command.h"
 #include "png_codec.h"
 #include "sprite_png.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpriteCase{"NoColumns", 0, 9, 2, 63, 0, 0, 10},
                       SpriteCase{"NoRows", 9, 0, 2, 255, 0, 1, 10},
                       SpriteCase{"Largest", 255, 255, 200, 255, 255, 0, 77}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedCase());
 
 TEST(SpriteToPng, PlacesTheColoursAndPixelsAsTheLoaderDoesWithTheTransparentIndex) {
     formats::SprImage sprite;

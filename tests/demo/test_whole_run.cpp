@@ -73,8 +73,8 @@ TEST(WholeRun, WithoutKeyRunsEverySceneInOrderAndEndsWithTheCredits) {
     ASSERT_EQ(r.status, 0) << r.stderrText;
     std::vector<Event> e = eventsOf(r.trace);
 
-    std::vector<std::string> sprites = openedFiles(e, ".spr");
-    EXPECT_EQ(sprites, (std::vector<std::string>{"indi1.spr", "indi2.spr", "d_indi1.spr", "cp1.spr", "cp2.spr",
+    std::vector<std::string> spriteFiles = openedFiles(e, ".spr");
+    EXPECT_EQ(spriteFiles, (std::vector<std::string>{"indi1.spr", "indi2.spr", "d_indi1.spr", "cp1.spr", "cp2.spr",
                                                   "cp3.spr", "d_indi2.spr", "d_indi3.spr", "d_indi4.spr"}));
     int graphics = findEvent(e, "mode 13");
     EXPECT_LT(findEvent(e, "open d_indi4.spr"), graphics);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "hardening_data.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A FIFO is a file that cannot be opened, at the start of the closing part or in a scene.
         BadFileCase{"inrbild.sci", Damage::fifo, 0, true, Ending::fileError, kMissingPicture},
         BadFileCase{"nalle.sci", Damage::fifo, 0, false, Ending::fileError, "Kan inte öppna filen nalle.sci\\nTryck en knapp!"}),
-    [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+    NumberedCase());
 
 INSTANTIATE_TEST_SUITE_P(
     Sprites, BadFile,
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"d_indi4.spr", Damage::oversized, 0, false, Ending::credits, ""},
         BadFileCase{"cp3.spr", Damage::random, 0, false, Ending::credits, ""},
         BadFileCase{"d_indi2.spr", Damage::fifo, 0, true, Ending::fileError, "Kan inte öppna filen d_indi2.spr\\nTryck en knapp!"}),
-    [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+    NumberedCase());
 
 INSTANTIATE_TEST_SUITE_P(
     SoundConfiguration, BadFile,
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"MSE.CFG", Damage::oversized, 0, true, Ending::credits, ""},
         BadFileCase{"MSE.CFG", Damage::random, 0, true, Ending::configError, "which does not exist. Please run SETUP.\\n"},
         BadFileCase{"MSE.CFG", Damage::fifo, 0, true, Ending::configError, kNoSound}),
-    [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+    NumberedCase());
 
 INSTANTIATE_TEST_SUITE_P(
     DriverFiles, BadFile,
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"SB16.MSE", Damage::oversized, 0, true, Ending::credits, ""},
         BadFileCase{"SB16.MSE", Damage::random, 0, false, Ending::credits, kBadDriver},
         BadFileCase{"SB16.MSE", Damage::fifo, 0, true, Ending::credits, kBadDriver}),
-    [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+    NumberedCase());
 
 INSTANTIATE_TEST_SUITE_P(
     Song, BadFile,
@@ -199,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"vup-indi.gdm", Damage::oversized, 0, true, Ending::credits, ""},
         BadFileCase{"vup-indi.gdm", Damage::random, 0, false, Ending::credits, "Bad format ID\\n"},
         BadFileCase{"vup-indi.gdm", Damage::fifo, 0, true, Ending::credits, "Can't find file vup-indi.gdm\\n"}),
-    [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+    NumberedCase());
 
 // A song larger than the engine takes (64 MiB) is refused before the player sees it; a sparse
 // file keeps the test light.

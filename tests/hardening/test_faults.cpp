@@ -6,6 +6,7 @@
 
 #include "demo/demo.h"
 #include "hardening_data.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -83,6 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"indi1.spr", "indi2.spr", "d_indi1.spr", "cp1.spr", "cp2.spr", "cp3.spr", "d_indi2.spr",
                                  "d_indi3.spr", "d_indi4.spr"},
                                 1000, ""}),
-    [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+    NumberedCase());
 
 }  // namespace

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceCase{7, nullptr, "MSE.CFG selects sound device 7, which does not exist. Please run SETUP.\\n"},
                       DeviceCase{65535, nullptr,
                                  "MSE.CFG selects sound device 65535, which does not exist. Please run SETUP.\\n"}),
-    [](const auto& info) { return "device" + std::to_string(info.param.device); });
+    [](const auto& p) { return "device" + std::to_string(p.param.device); });
 
 // Each device's driver gives its own output format; a full run on each plays to its end.
 TEST(SoundDevice, EveryDriverPlaysAWholeRun) {

@@ -13,6 +13,7 @@
 #include "png_codec.h"
 #include "recorder_run.h"
 #include "sci_format.h"
+#include "support/case_names.h"
 #include "support/isolated_run.h"
 
 namespace {
@@ -236,7 +237,7 @@ TEST_P(DeviceSound, EveryCardsSoundFillsTheRunAt44100Hz) {
 INSTANTIATE_TEST_SUITE_P(Cards, DeviceSound,
                          ::testing::Values(DeviceCase{"Gus", 1, 44100}, DeviceCase{"SoundBlaster1", 2, 22050},
                                            DeviceCase{"SoundBlasterPro", 4, 22050}, DeviceCase{"Sb16", 5, 44100}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NamedCase());
 
 // Taking the picture and the sound at every retrace does not change what the demo does.
 TEST(Sound, RecordingLeavesTheRunAsItIs) {

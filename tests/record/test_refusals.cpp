@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "recorder_run.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnknownContainer", {"OUT/a.avi"}, 64, "must end in one of .mp4, .m4v, .mov, .mkv"},
         RefusalCase{"TwoVideos", {"OUT/a.mp4", "OUT/b.mkv"}, 64, "only one video file can be written"},
         RefusalCase{"ValueMissing", {"OUT/a.mp4", "--wav"}, 64, "--wav needs a value"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedCase());
 
 // The message names the path as given; the case table writes OUT for it.
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"FramesInAMissingFolder", {"OUT/a.mkv", "--frames", "OUT/missing/frames"}, 73,
                     "cannot make the frames folder"},
         RefusalCase{"TraceInAMissingFolder", {"OUT/a.mkv", "--trace", "OUT/missing/t.txt"}, 73, "cannot write"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedCase());
 
 // A folder holding a stand-in ffmpeg that runs `script`.
 std::string fakeFfmpeg(const std::string& folder, const std::string& script) {
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FfmpegCase{"Missing", "", "cannot start ffmpeg"},
                       FfmpegCase{"StopsReading", "head -c 1000 >/dev/null; exit 1", "ffmpeg stopped reading the frames"},
                       FfmpegCase{"FailsAtTheEnd", "cat >/dev/null; exit 1", "ffmpeg failed with status 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedCase());
 
 // Ctrl-C while recording the whole demo: status 130, and the partial video is gone.
 TEST(Interruption, EndsWithStatus130AndRemovesThePartialVideo) {

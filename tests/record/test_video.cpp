@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "recorder_run.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VideoCase{"Mkv", "run.mkv", {}, "flac", 0, 1}, VideoCase{"Mp4", "run.mp4", {}, "aac", 0, 1},
                       VideoCase{"Mp4AtThirtyFrames", "run.mp4", {"--rate", "30"}, "aac", 30, 1},
                       VideoCase{"MovScaledUp", "run.mov", {"--scale", "2"}, "aac", 0, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedCase());
 
 // The hold keeps the credits on after the demo's end, with the blinking cursor.
 TEST(VideoEnd, TheHoldLengthensTheVideoAndTheSound) {
