@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "demo/demo.h"
-#include "fake_engine.h"
+#include "support/fake_engine.h"
 #include "fixture_data.h"
 #include "support/isolated_run.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "demo/demo.h"
-#include "fake_engine.h"
+#include "support/fake_engine.h"
 #include "fixture_data.h"
 #include "platform/common/cp437.h"
 #include "support/isolated_run.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "fake_engine.h"
+#include "support/fake_engine.h"
 #include "music/sound.h"
 #include "platform/services.h"
 #include "platform/trace.h"
@@ -103,7 +103,7 @@ int indexOf(const StartUpRun& r, const std::string& prefix) {
 }
 
 TEST(SoundStartUp, StartsTheDriverThenTheSongInOrderAndStaysInGraphics) {
-    soundScript = SoundScript{};
+    fakeEngine = FakeEngineScript{};
     std::vector<std::uint8_t> cfg = config(5);
     StartUpRun r = run(startOnly, folder(&cfg));
     EXPECT_EQ(r.status, 0);
@@ -113,7 +113,7 @@ TEST(SoundStartUp, StartsTheDriverThenTheSongInOrderAndStaysInGraphics) {
                             "engine openDriver SB16.MSE 0 45 4096 544 5 1 -> 0",
                             "open vup-indi.gdm ok",
                             "engine hasExpandedMemory -> 0",
-                            "engine loadSong GDM\xFE 0 0 -> 0",
+                            "engine loadSong 47444dfe 0 0 -> 0",
                             "engine beginMixing 8 0",
                             "engine play",
                             "test module closed",
@@ -124,7 +124,7 @@ TEST(SoundStartUp, StartsTheDriverThenTheSongInOrderAndStaysInGraphics) {
 
 TEST(SoundStartUp, EachDeviceOpensItsDriverWithTheRecordsSettingsAndTheirLowBytes) {
     const char* const drivers[6] = {"GUS.MSE", "SB1X.MSE", "SB2X.MSE", "SBPRO.MSE", "SB16.MSE", "PAS.MSE"};
-    soundScript = SoundScript{};
+    fakeEngine = FakeEngineScript{};
     for (std::uint16_t device = 1; device <= 6; ++device) {
         // High bytes of IRQ and DMA are not passed on.
         std::vector<std::uint8_t> cfg = config(device, std::uint16_t(0x200 + 0x10 * device), 0x0100 | device,
@@ -162,8 +162,8 @@ TEST(SoundStartUp, EveryDriverResultPrintsItsMessageAndReturnsWithNoSong) {
     };
     std::vector<std::uint8_t> cfg = config(5);
     for (const DriverCase& c : cases) {
-        soundScript = SoundScript{};
-        soundScript.driverResult = c.code;
+        fakeEngine = FakeEngineScript{};
+        fakeEngine.driverResult = c.code;
         StartUpRun r = run(startOnly, folder(&cfg));
         EXPECT_EQ(r.status, 0) << int(c.code);
         EXPECT_EQ(r.console, std::vector<std::string>{c.message}) << int(c.code);
@@ -194,8 +194,8 @@ TEST(SoundStartUp, EveryLoadResultPrintsItsMessageClosesTheModuleAndReturns) {
     };
     std::vector<std::uint8_t> cfg = config(1, 0x240, 11, 1);
     for (const LoadCase& c : cases) {
-        soundScript = SoundScript{};
-        soundScript.loadResult = c.code;
+        fakeEngine = FakeEngineScript{};
+        fakeEngine.loadResult = c.code;
         StartUpRun r = run(startOnly, folder(&cfg));
         EXPECT_EQ(r.status, 0) << c.code;
         EXPECT_EQ(r.console, std::vector<std::string>{c.message}) << c.code;
@@ -209,10 +209,10 @@ TEST(SoundStartUp, EveryLoadResultPrintsItsMessageClosesTheModuleAndReturns) {
 TEST(SoundStartUp, TheExpandedMemoryFlagGoesIntoTheLoadStatus) {
     std::vector<std::uint8_t> cfg = config(5);
     for (std::uint8_t flag : {0, 1}) {
-        soundScript = SoundScript{};
-        soundScript.expandedMemory = flag;
+        fakeEngine = FakeEngineScript{};
+        fakeEngine.expandedMemory = flag;
         StartUpRun r = run(startOnly, folder(&cfg));
-        EXPECT_TRUE(has(r, "engine loadSong GDM\xFE 0 " + std::to_string(flag) + " -> 0")) << int(flag);
+        EXPECT_TRUE(has(r, "engine loadSong 47444dfe 0 " + std::to_string(flag) + " -> 0")) << int(flag);
     }
 }
 
@@ -232,16 +232,16 @@ TEST(SoundStartUp, TheChannelCountIsThePanMapsEntriesThatAreNot255) {
     };
     std::vector<std::uint8_t> cfg = config(5);
     for (const Case& c : cases) {
-        soundScript = SoundScript{};
-        for (auto& p : soundScript.panMap) p = 255;
-        for (std::uint8_t i : c.used) soundScript.panMap[i] = std::uint8_t(i % 17);
+        fakeEngine = FakeEngineScript{};
+        for (auto& p : fakeEngine.panMap) p = 255;
+        for (std::uint8_t i : c.used) fakeEngine.panMap[i] = std::uint8_t(i % 17);
         StartUpRun r = run(startOnly, folder(&cfg));
         EXPECT_TRUE(has(r, "engine beginMixing " + std::to_string(c.channels) + " 0")) << c.what;
     }
 }
 
 TEST(SoundStartUp, AMissingModulePrintsItsNameThenSwitchesToTextAndReturns) {
-    soundScript = SoundScript{};
+    fakeEngine = FakeEngineScript{};
     std::vector<std::uint8_t> cfg = config(5);
     StartUpRun r = run(startOnly, folder(&cfg, false));
     EXPECT_EQ(r.status, 0);
@@ -271,7 +271,7 @@ TEST(SoundStartUp, NoUsableConfigurationEndsTheProgramWithStatus1InGraphics) {
         {"empty", {}, true, "MSE.CFG is damaged (0 of 10 bytes). Please run SETUP.\n"},
     };
     for (const EndCase& c : cases) {
-        soundScript = SoundScript{};
+        fakeEngine = FakeEngineScript{};
         StartUpRun r = run(startOnly, folder(c.file ? &c.cfg : nullptr));
         EXPECT_EQ(r.status, 1) << c.what;
         EXPECT_EQ(r.console, std::vector<std::string>{c.message}) << c.what;
@@ -284,7 +284,7 @@ TEST(SoundStartUp, NoUsableConfigurationEndsTheProgramWithStatus1InGraphics) {
 }
 
 TEST(SoundShutdown, StopSoundMakesItsFiveCallsInOrderTextModeLast) {
-    soundScript = SoundScript{};
+    fakeEngine = FakeEngineScript{};
     std::vector<std::uint8_t> cfg = config(5);
     StartUpRun r = run(startAndStop, folder(&cfg));
     int play = indexOf(r, "engine play");

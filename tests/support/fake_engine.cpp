@@ -1,11 +1,16 @@
-// The scripted engine: meters set by the script's notes as the virtual clock passes them.
+// The scripted engine: meters set by the script's notes as the virtual clock passes them, the
+// script's answers to the start-up calls.
 #include "fake_engine.h"
 
+#include <cstring>
+
 #include "platform/engine.h"
+#include "platform/services.h"
 #include "platform/trace.h"
 #include "platform/virtual/virtual_machine.h"
 
 FakeEngineScript fakeEngine;
+std::int16_t loadedHandle = -1;
 
 namespace {
 
@@ -41,16 +46,26 @@ std::uint8_t engineOpenDriver(const char* driverFile, std::uint32_t offset, std:
     return fakeEngine.driverResult;
 }
 
-std::uint8_t engineHasExpandedMemory() { return 0; }
-
-void engineLoadSong(std::int16_t, std::uint32_t, std::uint16_t* loadStatus, std::uint8_t* header) {
-    for (int i = 0; i < 158; ++i) header[i] = 0;
-    for (int i = 0; i < 32; ++i) header[81 + i] = i < 8 ? 8 : 255;
-    *loadStatus = 0;
-    traceEvent("engine loadSong -> 0");
+std::uint8_t engineHasExpandedMemory() {
+    traceEvent("engine hasExpandedMemory -> %u", unsigned(fakeEngine.expandedMemory));
+    return fakeEngine.expandedMemory;
 }
 
-void engineBeginMixing(std::uint8_t channels, std::uint8_t) { traceEvent("engine beginMixing %u", unsigned(channels)); }
+void engineLoadSong(std::int16_t handle, std::uint32_t offset, std::uint16_t* loadStatus, std::uint8_t* header) {
+    loadedHandle = handle;
+    // The first bytes of the file show that the handle is the module's.
+    std::uint8_t first[4] = {};
+    fileRead(handle, first, 4);
+    traceEvent("engine loadSong %02x%02x%02x%02x %u %u -> %u", first[0], first[1], first[2], first[3],
+               unsigned(offset), unsigned(*loadStatus), unsigned(fakeEngine.loadResult));
+    std::memset(header, 0, 158);
+    std::memcpy(header + 81, fakeEngine.panMap, 32);
+    *loadStatus = fakeEngine.loadResult;
+}
+
+void engineBeginMixing(std::uint8_t channels, std::uint8_t reserved) {
+    traceEvent("engine beginMixing %u %u", unsigned(channels), unsigned(reserved));
+}
 
 void enginePlay() {
     playing = true;
