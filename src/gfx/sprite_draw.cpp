@@ -2,23 +2,18 @@
 #include "sprite_draw.h"
 
 #include "display/buffer_name.h"
+#include "display/primitives.h"
 #include "platform/trace.h"
-
-namespace {
-
-bool inside(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
-
-}  // namespace
 
 void drawSpriteTo(Sprite* sprite, std::int16_t x, std::int16_t y, FrameBuffer* buffer) {
     const int w = sprite->width, h = sprite->height;
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c)
-            if (inside(x + c, y + r)) sprite->saved[r * w + c] = buffer->pixels[(y + r) * kScreenWidth + x + c];
+            if (insidePicture(x + c, y + r)) sprite->saved[r * w + c] = buffer->pixels[(y + r) * kScreenWidth + x + c];
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
             std::uint8_t p = sprite->pixels[r * w + c];
-            if (p != sprite->transparent && inside(x + c, y + r)) buffer->pixels[(y + r) * kScreenWidth + x + c] = p;
+            if (p != sprite->transparent && insidePicture(x + c, y + r)) buffer->pixels[(y + r) * kScreenWidth + x + c] = p;
         }
     sprite->lastX = x;
     sprite->lastY = y;
@@ -30,6 +25,6 @@ void restoreSpriteTo(const Sprite* sprite, FrameBuffer* buffer) {
     const int x = sprite->lastX, y = sprite->lastY;
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c)
-            if (inside(x + c, y + r)) buffer->pixels[(y + r) * kScreenWidth + x + c] = sprite->saved[r * w + c];
+            if (insidePicture(x + c, y + r)) buffer->pixels[(y + r) * kScreenWidth + x + c] = sprite->saved[r * w + c];
     traceEvent("restore %s %d %d %dx%d", bufferName(buffer), x, y, w, h);
 }

@@ -30,6 +30,20 @@ bool waveShift(float phase, std::int16_t period, std::int16_t amplitude, int* sh
 // The next row's phase: the sum is taken in double and stored as a 32-bit float.
 float nextPhase(float phase) { return float(double(phase) + 0.1); }
 
+// The wave's rows, each shifted by its own amount, handed to `put` pixel by pixel (transparent
+// pixels too); a row whose shift cannot be computed is left out.
+template <class Put>
+void waveRows(const Sprite* sprite, int x, int y, std::int16_t period, std::int16_t amplitude, float phase, Put put) {
+    const int w = sprite->width, h = sprite->height;
+    for (int r = 0; r < h; ++r) {
+        int shift = 0;
+        const bool drawn = waveShift(phase, period, amplitude, &shift);
+        phase = nextPhase(phase);
+        if (!drawn) continue;
+        for (int c = 0; c < w; ++c) put(x + shift + c, y + r, sprite->pixels[r * w + c]);
+    }
+}
+
 }  // namespace
 
 void drawSprite(Sprite* sprite, std::int16_t x, std::int16_t y) {
@@ -51,29 +65,14 @@ void restoreSprite(const Sprite* sprite) {
 
 void drawSpriteWave(Sprite* sprite, std::int16_t x, std::int16_t y, std::int16_t period,
                     std::int16_t amplitude, float phase) {
-    const int w = sprite->width, h = sprite->height;
-    for (int r = 0; r < h; ++r) {
-        int shift = 0;
-        const bool drawn = waveShift(phase, period, amplitude, &shift);
-        phase = nextPhase(phase);
-        if (!drawn) continue;
-        for (int c = 0; c < w; ++c) plot(x + shift + c, y + r, sprite->pixels[r * w + c]);
-    }
+    waveRows(sprite, x, y, period, amplitude, phase, plot);
 }
 
 void drawSpriteWaveTo(Sprite* sprite, std::int16_t x, std::int16_t y, std::int16_t period,
                       std::int16_t amplitude, float phase, FrameBuffer* buffer) {
-    const int w = sprite->width, h = sprite->height;
-    for (int r = 0; r < h; ++r) {
-        int shift = 0;
-        const bool drawn = waveShift(phase, period, amplitude, &shift);
-        phase = nextPhase(phase);
-        if (!drawn) continue;
-        for (int c = 0; c < w; ++c) {
-            const int px = x + shift + c, py = y + r;
-            if (insidePicture(px, py)) buffer->pixels[py * kScreenWidth + px] = sprite->pixels[r * w + c];
-        }
-    }
+    waveRows(sprite, x, y, period, amplitude, phase, [buffer](int px, int py, std::uint8_t colour) {
+        if (insidePicture(px, py)) buffer->pixels[py * kScreenWidth + px] = colour;
+    });
 }
 
 void drawSpriteScaled(Sprite* sprite, std::int16_t x, std::int16_t y, std::int16_t targetWidth,
