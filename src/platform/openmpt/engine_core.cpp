@@ -83,8 +83,10 @@ void coreLoadSong(std::int16_t handle, std::uint32_t offset, std::uint16_t* load
     if (result == 0 && !hasGdmMagic(bytes.data(), bytes.size())) result = kLoadBadFormat;
     if (result == 0 && songLoad(engineCore.player, bytes.data(), bytes.size()) != 0) result = kLoadCorrupt;
     engineCore.songLoaded = result == 0;
+    engineCore.songCues = engineCore.songLoaded && songCanReach(engineCore.player, kStandInBeatChannel, kCueVolume);
     *loadStatus = result;
     traceEvent("engine loadSong %d %u %u -> %u", int(handle), unsigned(offset), unsigned(statusIn), unsigned(result));
+    if (engineCore.songLoaded && !engineCore.songCues) traceEvent("engine noCue");
 }
 
 void coreApplyEvent(const EngineEvent& event) {
@@ -96,13 +98,17 @@ void coreApplyEvent(const EngineEvent& event) {
     traceEvent("note %u %u", unsigned(event.channel), unsigned(event.value));
 }
 
+void coreApplyHeard(const EngineEvent& event) {
+    if (engineCore.songCues) coreApplyEvent(event);
+}
+
 std::uint8_t coreChannelLevel(std::uint8_t channel, std::uint8_t value) {
     if (channel >= kGdmChannels) return 0;
     if (value != 255) engineCore.meters[channel] = value;
     return engineCore.meters[channel];
 }
 
-bool coreNeedsStandIn() { return !(engineCore.songPlaying && engineCore.mixing); }
+bool coreNeedsStandIn() { return !(engineCore.songPlaying && engineCore.mixing && engineCore.songCues); }
 
 void coreStandInUpTo(std::int64_t nowNs) {
     if (!engineCore.standInRunning) {

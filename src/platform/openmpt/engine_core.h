@@ -17,6 +17,7 @@ struct EngineCore {
     bool songLoaded = false;
     bool mixing = false;
     bool songPlaying = false;           // enginePlay since the song was loaded, and no halt since
+    bool songCues = false;              // the song has a note that can end a beat wait
     std::uint8_t meters[kGdmChannels] = {};
     std::uint8_t position = 0;
     bool standInRunning = false;
@@ -36,17 +37,22 @@ void coreTraceDriverResult(const char* name, std::uint32_t offset, std::uint8_t 
                            std::uint8_t result);
 // Reads the whole module through `handle` from `offset`, copies its first 158 bytes (as many as
 // there are) into `header` and loads it into the player. *loadStatus: 0, 1 (the player cannot
-// read it), 3 (no GDM magic numbers), 4 (larger than kMaxModuleBytes). Traces the call.
+// read it), 3 (no GDM magic numbers), 4 (larger than kMaxModuleBytes). Traces the call, and
+// "engine noCue" after it for a song without a note of kCueVolume or more on the beat channel.
 void coreLoadSong(std::int16_t handle, std::uint32_t offset, std::uint16_t* loadStatus, std::uint8_t* header);
 
 // Applies an event that has reached the speakers: a note sets its channel's meter (and is
 // traced as "note CH VOL"), a position change sets the song position.
 void coreApplyEvent(const EngineEvent& event);
+// The same for an event of the song being heard; none is applied while the stand-in song paces
+// the program in the song's place (a song without cues).
+void coreApplyHeard(const EngineEvent& event);
 // engineChannelLevel on the state as released: 255 reads, another value sets; channels past 31
 // read 0 and keep nothing.
 std::uint8_t coreChannelLevel(std::uint8_t channel, std::uint8_t value);
 
-// True when the polls have no real song to follow, so the stand-in song stands in for it.
+// True when the polls have no real song to follow, so the stand-in song stands in for it: none
+// plays, or the one that plays has no cue (a run with it would wait for ever on its first beat).
 bool coreNeedsStandIn();
 // Runs the stand-in song up to `nowNs` on the glue's clock, starting it at the first call.
 void coreStandInUpTo(std::int64_t nowNs);

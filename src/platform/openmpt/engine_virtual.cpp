@@ -73,7 +73,7 @@ void catchUp() {
         std::int64_t heard = frameHeardAt(now);
         renderTo(heard + 1);
         while (!ve.pending.empty() && ve.pending.front().frame <= heard) {
-            coreApplyEvent(ve.pending.front());
+            coreApplyHeard(ve.pending.front());
             ve.pending.pop_front();
         }
         if (heard + 1 - ve.unheardFrame >= kSinkBatchFrames) deliverSoundBefore(heard + 1);

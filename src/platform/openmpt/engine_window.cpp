@@ -137,7 +137,7 @@ std::int64_t releaseHeard() {
         std::uint64_t tail = we.tail.load(std::memory_order_relaxed);
         std::uint64_t head = we.head.load(std::memory_order_acquire);
         while (tail != head && we.ring[tail % kRingSize].frame <= heard) {
-            coreApplyEvent(we.ring[tail % kRingSize]);
+            coreApplyHeard(we.ring[tail % kRingSize]);
             ++tail;
         }
         we.tail.store(tail, std::memory_order_release);

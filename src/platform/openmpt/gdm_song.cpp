@@ -84,3 +84,18 @@ GdmSong parseGdmSong(const std::uint8_t* data, std::size_t size) {
     }
     return song;
 }
+
+bool patternCanReach(const GdmSong& song, std::size_t pattern, std::uint8_t channel, std::uint8_t volume) {
+    if (pattern >= song.patterns.size()) return false;
+    for (const auto& row : song.patterns[pattern])
+        for (const GdmNoteStart& n : row) {
+            if (n.channel != channel) continue;
+            // Without a volume of its own a note takes its sample's default; one without a sample
+            // plays the channel's last, which depends on the order of play (and 64 before any),
+            // so it may reach any volume.
+            int v = n.volume;
+            if (v < 0) v = n.sample != 0 && n.sample <= song.sampleVolumes.size() ? song.sampleVolumes[n.sample - 1u] : kMaxVolume;
+            if (v >= volume) return true;
+        }
+    return false;
+}

@@ -34,3 +34,7 @@ bool hasGdmMagic(const std::uint8_t* data, std::size_t size);
 // without a valid default volume counts as 64. A note with the no-restart bit, or on a row
 // whose effects slide to it (tone portamento), starts nothing.
 GdmSong parseGdmSong(const std::uint8_t* data, std::size_t size);
+
+// True when pattern `pattern` of `song` starts a note on `channel` that may set its meter to
+// `volume` or more; false for a pattern the song does not have.
+bool patternCanReach(const GdmSong& song, std::size_t pattern, std::uint8_t channel, std::uint8_t volume);

@@ -63,6 +63,16 @@ int songLoad(SongPlayer& player, const std::uint8_t* data, std::size_t size) {
 
 void songSetDither(int dither) { ditherSetting = dither; }
 
+bool songCanReach(const SongPlayer& player, std::uint8_t channel, std::uint8_t volume) {
+    if (!player.module) return false;
+    std::int32_t orders = openmpt_module_get_num_orders(player.module);
+    for (std::int32_t o = 0; o < orders; ++o) {
+        std::int32_t pattern = openmpt_module_get_order_pattern(player.module, o);
+        if (pattern >= 0 && patternCanReach(player.gdm, std::size_t(pattern), channel, volume)) return true;
+    }
+    return false;
+}
+
 void songDrop(SongPlayer& player) {
     if (player.module) openmpt_module_destroy(player.module);
     player.module = nullptr;

@@ -44,6 +44,9 @@ int songLoad(SongPlayer& player, const std::uint8_t* data, std::size_t size);
 // The player library's dither of its 16-bit output for the modules loaded from now on: -1 its
 // default, 0 none (the same bytes on every machine and every run), 1..3 its other kinds.
 void songSetDither(int dither);
+// True when some order the player library plays is a pattern with a note on `channel` that may
+// set its meter to `volume` or more; false for a song that never does (or with no module).
+bool songCanReach(const SongPlayer& player, std::uint8_t channel, std::uint8_t volume);
 // Releases the module; the player is empty afterwards (its format and frame count stay).
 void songDrop(SongPlayer& player);
 // Rewinds to order 0, row 0 and plays from there on the next render.
