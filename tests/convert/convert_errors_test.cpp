@@ -1,4 +1,5 @@
 // Refused conversions leave the output as it was, and the command line's exit statuses.
+#include "platform/common/command_line.h"
 #include "convert/convert_fixtures.h"
 
 #include "convert_command.h"
@@ -215,19 +216,25 @@ TEST_P(CommandLine, ExitStatus) {
         if (a == "IN.sci" || a == "IN.spr") a = dir.file(a == "IN.sci" ? "in.sci" : "in.spr");
         if (a == "OUT") a = dir.file("out");
     }
-    std::FILE* output = std::tmpfile();
-    std::FILE* errors = std::tmpfile();
-    ASSERT_TRUE(output && errors);
-    EXPECT_EQ(convert::runConvert(args, output, errors), c.status);
-    long printed = std::ftell(output), complained = std::ftell(errors);
-    std::fclose(output);
-    std::fclose(errors);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int status = convert::runConvert(args);
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    std::string complained = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
     if (c.status == 0 && c.args.size() == 1) {
-        EXPECT_GT(printed, 0) << "--help prints the usage";
+        std::string start = c.args[0] == "--help" ? "Usage: snorkelvisan-convert " : std::string("snorkelvisan-convert ") + cli::version() + "\n";
+        EXPECT_EQ(printed.rfind(start, 0), 0u) << printed;
     } else if (c.status == 0) {
         EXPECT_TRUE(std::filesystem::exists(dir.file("out")));
+    } else if (c.status == 2) {
+        // One line naming what is wrong, then the pointer to --help; not the whole usage.
+        EXPECT_EQ(complained.rfind("snorkelvisan-convert: ", 0), 0u) << complained;
+        std::size_t firstEnd = complained.find('\n');
+        EXPECT_EQ(complained.substr(firstEnd + 1), "Try 'snorkelvisan-convert --help' for more information.\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
     } else {
-        EXPECT_GT(complained, 0) << "a failure says why";
+        EXPECT_FALSE(complained.empty()) << "a failure says why";
         EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
     }
 }
@@ -235,6 +242,7 @@ TEST_P(CommandLine, ExitStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLine,
     ::testing::Values(UsageCase{"Help", {"--help"}, 0},
+                      UsageCase{"Version", {"--version"}, 0},
                       UsageCase{"PictureToPng", {"sci2png", "IN.sci", "OUT"}, 0},
                       UsageCase{"SpriteToPng", {"spr2png", "IN.spr", "OUT", "255"}, 0},
                       UsageCase{"NoArguments", {}, 2},

@@ -5,10 +5,13 @@
 #include "sci_format.h"
 #include "spr_format.h"
 #include "sprite_png.h"
+#include "platform/common/command_line.h"
 
 namespace convert {
 
 namespace {
+
+constexpr const char* kProgram = "snorkelvisan-convert";
 
 constexpr std::uint32_t kLargestSprite = 255;
 
@@ -103,6 +106,7 @@ const char* convertUsage() {
            "                                at palette base BASE (0..255)\n"
            "  png2spr IN.png OUT.spr BASE   PNG to a sprite for palette base BASE\n"
            "  --help                        this text\n"
+           "  --version                     the version\n"
            "\n"
            "Colours: the files hold 6-bit DAC values v (0..63), the PNG shows v*4 + v/16 (a value\n"
            "above 63 shows as its low 6 bits, as on the DAC); an 8-bit value e comes back as e >> 2.\n"
@@ -126,20 +130,10 @@ const char* convertUsage() {
            "Exit status: 0 done, 1 conversion failed (the reason on standard error), 2 wrong usage.\n";
 }
 
-int runConvert(const std::vector<std::string>& args, std::FILE* output, std::FILE* errors) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(convertUsage(), output);
-        return 0;
-    }
-    auto usageError = [&](const std::string& why) {
-        std::fprintf(errors,
-                     "snorkelvisan-convert: %s\n"
-                     "usage: snorkelvisan-convert sci2png|png2sci IN OUT\n"
-                     "       snorkelvisan-convert spr2png|png2spr IN OUT BASE\n"
-                     "       snorkelvisan-convert --help\n",
-                     why.c_str());
-        return 2;
-    };
+int runConvert(const std::vector<std::string>& args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return cli::printHelp(kProgram, convertUsage());
+    if (args.size() == 1 && args[0] == "--version") return cli::printVersion(kProgram);
+    auto usageError = [](const std::string& why) { return cli::usageError(kProgram, why); };
     if (args.empty()) return usageError("no command given");
     const std::string& command = args[0];
     bool picture = command == "sci2png" || command == "png2sci";
@@ -158,9 +152,9 @@ int runConvert(const std::vector<std::string>& args, std::FILE* output, std::FIL
               : command == "png2sci" ? convertPngToSci(args[1], args[2], notes, &error)
               : command == "spr2png" ? convertSprToPng(args[1], args[2], base, notes, &error)
                                      : convertPngToSpr(args[1], args[2], base, notes, &error);
-    for (const std::string& note : notes) std::fprintf(errors, "snorkelvisan-convert: note: %s\n", note.c_str());
+    for (const std::string& note : notes) std::fprintf(stderr, "%s: note: %s\n", kProgram, note.c_str());
     if (!ok) {
-        std::fprintf(errors, "snorkelvisan-convert: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
     }
     return 0;

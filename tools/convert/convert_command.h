@@ -23,9 +23,10 @@ bool convertPngToSpr(const std::string& in, const std::string& out, std::uint8_t
 // The usage text that --help prints.
 const char* convertUsage();
 
-// Runs the command line `args` (without the program name): prints the usage on `output` for
-// --help, messages and notes on `errors`. Returns the exit status: 0 done, 1 conversion failed,
-// 2 wrong usage.
-int runConvert(const std::vector<std::string>& args, std::FILE* output, std::FILE* errors);
+// Runs the command line `args` (without the program name): the usage or the version on the
+// standard output for --help and --version, messages and notes on the standard error (a usage
+// error as one line and a pointer to --help). Returns the exit status: 0 done, 1 conversion
+// failed (or --help could not be written), 2 wrong usage.
+int runConvert(const std::vector<std::string>& args);
 
 }  // namespace convert

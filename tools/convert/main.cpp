@@ -7,5 +7,5 @@
 int main(int argc, char** argv) {
     cli::startProgram("snorkelvisan-convert");
     std::vector<std::string> args(argv + 1, argv + argc);
-    return convert::runConvert(args, stdout, stderr);
+    return convert::runConvert(args);
 }
