@@ -21,19 +21,48 @@ const Maker kMakers[] = {
     {"song", assets::makeSong},
 };
 
+constexpr const char* kProgram = "snorkelvisan-assets";
+
+const char kHelp[] =
+    "Usage: snorkelvisan-assets [--] OUTDIR\n"
+    "Makes the whole data set of the Snorkelvisan demo from source in OUTDIR (which must exist):\n"
+    "the pictures (.sci), the sprites (.spr), the font atlas font.sci, the song vup-indi.gdm, the\n"
+    "sound driver files (.MSE) and a default MSE.CFG (Sound Blaster 16, port 220h, IRQ 5, DMA 1).\n"
+    "The same source always gives the same bytes. Files already there are replaced.\n"
+    "\n"
+    "  --help       this text\n"
+    "  --version    the version\n"
+    "  --           ends the options (for an OUTDIR that begins with '-')\n"
+    "\n"
+    "Exit status: 0 made, 1 a part could not be made (the reason on standard error), 2 wrong usage.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    cli::startProgram("snorkelvisan-assets");
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-        return 2;
+    cli::startProgram(kProgram);
+    std::string outDir;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (!optionsEnded && arg == "--help") return cli::printHelp(kProgram, kHelp);
+        if (!optionsEnded && arg == "--version") return cli::printVersion(kProgram);
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            return cli::usageError(kProgram, "unknown option '" + arg + "'");
+        } else if (!outDir.empty()) {
+            return cli::usageError(kProgram, "one output folder only, not also '" + arg + "'");
+        } else if (arg.empty()) {
+            return cli::usageError(kProgram, "the output folder's name is empty");
+        } else {
+            outDir = arg;
+        }
     }
-    std::string outDir = argv[1];
+    if (outDir.empty()) return cli::usageError(kProgram, "no output folder given (OUTDIR)");
     for (const Maker& m : kMakers) {
         std::string error;
         if (!m.make(outDir, error)) {
-            std::fprintf(stderr, "snorkelvisan-assets: making the %s failed: %s\n", m.what, error.c_str());
+            std::fprintf(stderr, "%s: making the %s failed: %s\n", kProgram, m.what, error.c_str());
             return 1;
         }
     }
