@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/command_line.h"
 #include "support/isolated_run.h"
 
 namespace {
@@ -19,7 +20,13 @@ struct SetupRun {
     int status;
     std::vector<std::uint8_t> file;  // MSE.CFG afterwards; empty when there is none
     bool hasFile;
+    std::string out, err;            // what it printed
 };
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // Runs the program in a fresh folder (holding `before` as MSE.CFG unless empty), with `input` on
 // its standard input (none at all: closed). A program that hangs is stopped after 10 s (124).
@@ -29,9 +36,9 @@ SetupRun runSetup(const std::string& args, const std::string& input = "", const 
     std::string inputFile = dir + "/input.txt";
     std::ofstream(inputFile) << input;
     std::string command = "cd '" + dir + "' && timeout 10 '" + kSetup + "' " + args + " < " +
-                          (input.empty() ? std::string("/dev/null") : "input.txt") + " > /dev/null 2>&1";
+                          (input.empty() ? std::string("/dev/null") : "input.txt") + " > out.txt 2> err.txt";
     int raw = std::system(command.c_str());
-    SetupRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, false};
+    SetupRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, false, readText(dir + "/out.txt"), readText(dir + "/err.txt")};
     std::ifstream in(dir + "/MSE.CFG", std::ios::binary);
     r.hasFile = bool(in);
     if (in) r.file.assign(std::istreambuf_iterator<char>(in), {});
@@ -114,6 +121,49 @@ TEST_F(SetupProgram, AClosedInputEndsTheMenuWithoutWritingAnything) {
     SetupRun halfway = runSetup("", "3\n240\n");
     EXPECT_EQ(halfway.status, 1);
     EXPECT_FALSE(halfway.hasFile);
+}
+
+TEST_F(SetupProgram, EscCancelsTheMenuWithoutWritingAndNothingRawIsPrintedBack) {
+    std::vector<std::uint8_t> old = cfg(1, 0x240, 11, 1);
+    struct Case {
+        const char* what;
+        const char* input;
+    } cases[] = {
+        {"Esc at the device", "\x1b\n"},
+        {"an arrow key at the device", "\x1b[A\n"},
+        {"Esc at the port", "5\n\x1b\n"},
+        {"Esc at the DMA, the last question", "5\n220\n5\n\x1b\n"},
+    };
+    for (const Case& c : cases) {
+        SetupRun r = runSetup("", c.input, old);
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_EQ(r.file, old) << c.what;
+        EXPECT_EQ(r.err, "snorkelvisan-setup: cancelled; MSE.CFG is left as it was\n") << c.what;
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << c.what;
+    }
+    // A wrong answer is shown back with its control bytes made harmless.
+    SetupRun bell = runSetup("", "\x07x\n0\n");
+    EXPECT_EQ(bell.status, 0);
+    EXPECT_NE(bell.out.find("\"?x\" is not on the list"), std::string::npos) << bell.out;
+    EXPECT_EQ(bell.out.find('\x07'), std::string::npos);
+    // Once a sound card is chosen, the menu says what its settings are for here.
+    SetupRun gus = runSetup("", "1\n\n\n\n");
+    EXPECT_NE(gus.out.find("Port, IRQ and DMA only fill in what MSE.CFG holds"), std::string::npos) << gus.out;
+}
+
+TEST_F(SetupProgram, HelpVersionAndUsageErrorsFollowTheConventions) {
+    SetupRun help = runSetup("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: snorkelvisan-setup", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("Exit status: 0 written, 1 not written"), std::string::npos);
+    SetupRun version = runSetup("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind(std::string("snorkelvisan-setup ") + cli::version() + "\n", 0), 0u) << version.out;
+    SetupRun wrong = runSetup("--device awe32");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err,
+              "snorkelvisan-setup: \"awe32\" is not a sound device\nTry 'snorkelvisan-setup --help' for more information.\n");
+    EXPECT_FALSE(wrong.hasFile);
 }
 
 }  // namespace

@@ -12,8 +12,18 @@
 
 #include "platform/common/data_file_open.h"
 
+namespace {
+
+std::string chosenFile = kConfigFile;
+
+}  // namespace
+
+void useConfigFile(const std::string& path) { chosenFile = path; }
+
+const std::string& configFile() { return chosenFile; }
+
 bool readConfig(MseConfig& config) {
-    std::FILE* f = openDataStream(kConfigFile);  // a FIFO in its place is no configuration
+    std::FILE* f = openDataStream(chosenFile.c_str());  // a FIFO in its place is no configuration
     if (!f) return false;
     std::uint8_t b[10];
     bool whole = std::fread(b, 1, sizeof b, f) == sizeof b;
@@ -27,10 +37,13 @@ bool readConfig(MseConfig& config) {
 }
 
 bool writeConfig(const MseConfig& config, std::string& error) {
-    char temporary[] = "MSE.CFG.XXXXXX";
+    std::string temporaryName = chosenFile + ".XXXXXX";
+    char* temporary = temporaryName.data();
     int fd = mkstemp(temporary);
     if (fd < 0) {
-        error = std::string("cannot create a file in this directory: ") + std::strerror(errno);
+        std::size_t slash = chosenFile.rfind('/');
+        std::string folder = slash == std::string::npos ? "this directory" : chosenFile.substr(0, slash);
+        error = "cannot create a file in " + folder + ": " + std::strerror(errno);
         return false;
     }
     // mkstemp makes the file private; the configuration is an ordinary file.
@@ -42,13 +55,13 @@ bool writeConfig(const MseConfig& config, std::string& error) {
     int saved = errno;
     ok = fsync(fd) == 0 && ok;
     ok = close(fd) == 0 && ok;
-    if (ok && std::rename(temporary, kConfigFile) != 0) {
+    if (ok && std::rename(temporary, chosenFile.c_str()) != 0) {
         saved = errno;
         ok = false;
     }
     if (!ok) {
         unlink(temporary);
-        error = std::string("cannot write ") + kConfigFile + ": " + std::strerror(saved ? saved : errno);
+        error = "cannot write " + chosenFile + ": " + std::strerror(saved ? saved : errno);
         return false;
     }
     return true;

@@ -1,4 +1,4 @@
-// Reading and writing "MSE.CFG" in the current directory.
+// Reading and writing "MSE.CFG": the one of the current directory unless another is chosen.
 #pragma once
 #include <string>
 
@@ -12,3 +12,7 @@ bool readConfig(MseConfig& config);
 bool writeConfig(const MseConfig& config, std::string& error);
 
 constexpr const char* kConfigFile = "MSE.CFG";
+
+// The file that readConfig and writeConfig use from now on (kConfigFile until this is called).
+void useConfigFile(const std::string& path);
+const std::string& configFile();

@@ -1,38 +1,60 @@
-// snorkelvisan-setup: chooses the sound device for the demo and writes "MSE.CFG" in the current
-// directory, from a menu in the terminal or from flags for scripts.
+// snorkelvisan-setup: chooses the sound device for the demo and writes "MSE.CFG" (in the current
+// directory, or the user's own when installed), from a menu in the terminal or from flags.
 #include <cstdio>
 #include <string>
 
 #include "config_file.h"
+#include "config_place.h"
+#include "menu_input.h"
+#include "platform/common/command_line.h"
 #include "setup_values.h"
 #include "sound_devices.h"
-#include "platform/common/command_line.h"
 
 namespace {
 
 constexpr int kWritten = 0;
 constexpr int kNotWritten = 1;
 constexpr int kUsage = 2;
+constexpr const char* kProgram = "snorkelvisan-setup";
 // An answer is a number or a short name; a longer line is not typed by a person but endless
 // input (such as /dev/zero), which must not be gathered without limit.
 constexpr std::size_t kMaxAnswer = 80;
 
-const char kUsageText[] =
-    "usage: snorkelvisan-setup                       choose in a menu\n"
-    "       snorkelvisan-setup --device NAME [--port HEX] [--irq N] [--dma N]\n"
-    "       snorkelvisan-setup --device none         no sound (the demo will not start)\n"
-    "       snorkelvisan-setup --help\n"
-    "Writes MSE.CFG, the demo's sound configuration, in the current directory.\n"
-    "NAME is one of: gus, sb1x, sb2x, sbpro, sb16, pas (or its menu number 1..6).\n"
-    "Settings left out take the card's usual ones:\n";
+// The sound always plays through this system's own audio output; the three settings are kept
+// for the demo's file format and choose nothing here.
+const char kWhatTheSettingsDo[] =
+    "Port, IRQ and DMA only fill in what MSE.CFG holds: here the sound plays through this system's\n"
+    "audio output whatever they are; the device chooses the sound's format.\n";
 
-void printUsage(std::FILE* to) {
-    std::fputs(kUsageText, to);
-    for (int i = 0; i < 6; ++i) {
-        const SoundDevice& d = kSoundDevices[i];
-        std::fprintf(to, "  %-6s %-20s port %s, IRQ %u, DMA %u\n", d.key, d.name, portText(d.port).c_str(),
-                     unsigned(d.irq), unsigned(d.dma));
+std::string helpText() {
+    std::string text =
+        "Usage: snorkelvisan-setup\n"
+        "  or:  snorkelvisan-setup --device NAME [--port HEX] [--irq N] [--dma N]\n"
+        "  or:  snorkelvisan-setup --device none\n"
+        "Chooses the sound device of the Snorkelvisan demo and writes MSE.CFG, its sound\n"
+        "configuration: in the current directory when it holds the data set (or when the program\n"
+        "is not installed), else the user's own $XDG_CONFIG_HOME/snorkelvisan/MSE.CFG, which the\n"
+        "installed demo reads. Without arguments a menu asks for each value: Enter takes the one\n"
+        "in brackets, Esc cancels. With --device none the demo will not start (it asks for set-up).\n"
+        "\n"
+        "  --device NAME   gus, sb1x, sb2x, sbpro, sb16, pas (or its menu number 1..6), or none\n"
+        "  --port HEX      base port, 200h..3F0h\n"
+        "  --irq N         IRQ: 2, 3, 5, 7, 9, 10, 11, 12 or 15\n"
+        "  --dma N         DMA channel: 0, 1, 3, 5, 6 or 7\n"
+        "  --help          this text\n"
+        "  --version       the version\n"
+        "\n";
+    text += kWhatTheSettingsDo;
+    text += "Settings left out take the card's usual ones:\n";
+    for (const SoundDevice& d : kSoundDevices) {
+        char line[120];
+        std::snprintf(line, sizeof line, "  %-6s %-20s port %s, IRQ %u, DMA %u\n", d.key, d.name,
+                      portText(d.port).c_str(), unsigned(d.irq), unsigned(d.dma));
+        text += line;
     }
+    text += "\nExit status: 0 written, 1 not written (cancelled, no answer, or the file could not be\n"
+            "written; the old file is left as it was), 2 wrong usage.\n";
+    return text;
 }
 
 std::string describe(const MseConfig& c) {
@@ -44,17 +66,14 @@ std::string describe(const MseConfig& c) {
 int save(const MseConfig& config) {
     std::string error;
     if (!writeConfig(config, error)) {
-        std::fprintf(stderr, "snorkelvisan-setup: %s; MSE.CFG is left as it was\n", error.c_str());
+        std::fprintf(stderr, "%s: %s; %s is left as it was\n", kProgram, error.c_str(), configFile().c_str());
         return kNotWritten;
     }
-    std::printf("Wrote MSE.CFG: %s.\n", describe(config).c_str());
+    std::printf("Wrote %s: %s.\n", configFile().c_str(), describe(config).c_str());
     return kWritten;
 }
 
-int usageError(const std::string& message) {
-    std::fprintf(stderr, "snorkelvisan-setup: %s\n(snorkelvisan-setup --help lists the choices)\n", message.c_str());
-    return kUsage;
-}
+int usageError(const std::string& message) { return cli::usageError(kProgram, message, kUsage); }
 
 int fromFlags(int argc, char** argv) {
     std::string device, port, irq, dma;
@@ -68,7 +87,7 @@ int fromFlags(int argc, char** argv) {
             std::string name = arg.substr(0, eq);
             target = name == "--device" ? &device : name == "--port" ? &port : name == "--irq" ? &irq
                    : name == "--dma" ? &dma : nullptr;
-            if (!target || eq == std::string::npos) return usageError("unknown argument \"" + arg + "\"");
+            if (!target || eq == std::string::npos) return usageError("unknown argument \"" + printableAnswer(arg) + "\"");
             value = arg.substr(eq + 1);
         } else {
             if (i + 1 >= argc) return usageError(arg + " needs a value");
@@ -80,7 +99,7 @@ int fromFlags(int argc, char** argv) {
     }
     if (device.empty()) return usageError("--device is missing");
     int number = parseDevice(device);
-    if (number < 0) return usageError("\"" + device + "\" is not a sound device");
+    if (number < 0) return usageError("\"" + printableAnswer(device) + "\" is not a sound device");
     MseConfig config;
     config.device = std::uint16_t(number);
     if (number == 0) {
@@ -99,32 +118,18 @@ int fromFlags(int argc, char** argv) {
     return save(config);
 }
 
-enum class Answer { given, endOfInput, tooLong };
-
-// One line of at most kMaxAnswer characters from the standard input, without its line break.
-Answer readAnswer(std::string& answer) {
-    answer.clear();
-    for (;;) {
-        int c = std::getchar();
-        if (c == EOF) return answer.empty() ? Answer::endOfInput : Answer::given;
-        if (c == '\n') return Answer::given;
-        if (answer.size() == kMaxAnswer) return Answer::tooLong;
-        answer += char(c);
-    }
-}
-
-// One answer from the terminal; false at the end of the input or on a line too long.
+// One answer from the terminal; false when the menu ends without one (the reason is said here).
 bool ask(const std::string& question, const std::string& fallback, std::string& answer) {
     std::printf("%s [%s]: ", question.c_str(), fallback.c_str());
     std::fflush(stdout);
-    Answer got = readAnswer(answer);
-    if (got != Answer::given) {
+    MenuAnswer got = readMenuAnswer(answer, kMaxAnswer);
+    if (got != MenuAnswer::given) {
         std::printf("\n");
-        if (got == Answer::tooLong)
-            std::fprintf(stderr, "snorkelvisan-setup: an answer longer than %zu characters; MSE.CFG is left as it was\n",
-                         kMaxAnswer);
-        else
-            std::fprintf(stderr, "snorkelvisan-setup: no answer (end of input); MSE.CFG is left as it was\n");
+        std::fflush(stdout);
+        std::string why = got == MenuAnswer::cancelled ? "cancelled"
+                        : got == MenuAnswer::tooLong  ? "an answer longer than " + std::to_string(kMaxAnswer) + " characters"
+                                                      : "no answer (end of input)";
+        std::fprintf(stderr, "%s: %s; %s is left as it was\n", kProgram, why.c_str(), configFile().c_str());
         return false;
     }
     while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' ')) answer.pop_back();
@@ -136,8 +141,8 @@ bool ask(const std::string& question, const std::string& fallback, std::string& 
 int fromMenu() {
     MseConfig current;
     bool haveCurrent = readConfig(current);
-    std::printf("Snorkelvisan sound set-up\n\n");
-    if (haveCurrent) std::printf("MSE.CFG now: %s.\n\n", describe(current).c_str());
+    std::printf("Snorkelvisan sound set-up (Enter takes the value in brackets, Esc cancels)\n\n");
+    if (haveCurrent) std::printf("%s now: %s.\n\n", configFile().c_str(), describe(current).c_str());
     std::printf("  0  No sound\n");
     for (int i = 0; i < 6; ++i) std::printf("  %d  %s\n", i + 1, kSoundDevices[i].name);
     std::printf("\n");
@@ -148,13 +153,14 @@ int fromMenu() {
         if (!ask("Sound device", std::to_string(haveCurrent ? current.device : 5), answer)) return kNotWritten;
         device = parseDevice(answer);
         if (device >= 0) break;
-        std::printf("\"%s\" is not on the list; answer 0 to 6.\n", answer.c_str());
+        std::printf("\"%s\" is not on the list; answer 0 to 6.\n", printableAnswer(answer).c_str());
     }
     MseConfig config;
     config.device = std::uint16_t(device);
     if (device == 0) return save(config);
 
     const SoundDevice& d = kSoundDevices[device - 1];
+    std::printf("\n%s\n", kWhatTheSettingsDo);
     bool keep = haveCurrent && current.device == device;
     config.port = keep ? current.port : d.port;
     config.irq = keep ? current.irq : d.irq;
@@ -181,10 +187,16 @@ int fromMenu() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    cli::startProgram("snorkelvisan-setup");
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        printUsage(stdout);
-        return kWritten;
+    cli::startProgram(kProgram);
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))
+        return cli::printHelp(kProgram, helpText());
+    if (argc == 2 && std::string(argv[1]) == "--version") return cli::printVersion(kProgram);
+    std::string error;
+    std::string file = chooseConfigFile(error);
+    if (file.empty()) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+        return kNotWritten;
     }
+    useConfigFile(file);
     return argc > 1 ? fromFlags(argc, argv) : fromMenu();
 }
