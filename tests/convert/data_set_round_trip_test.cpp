@@ -37,7 +37,7 @@ TEST(DataSet, EveryPictureAndSpriteRoundTripsThroughPng) {
     }
     // The round trip must hold at any base; these are the ends and one in between.
     for (const auto& path : sprites)
-        for (std::uint8_t base : {0, 128, 255}) {
+        for (std::uint8_t base : {std::uint8_t(0), std::uint8_t(128), std::uint8_t(255)}) {
             SCOPED_TRACE(path.string() + " at base " + std::to_string(base));
             bool converted =
                 convert::convertSprToPng(path, dir.file("s.png"), base, notes, &error) &&

@@ -57,7 +57,7 @@ Points block(int left, int top, int right, int bottom) {
 
 TEST(DrawLine, StoresThePointsOfTheRuleFromTheFirstEndPoint) {
     struct Case {
-        int x1, y1, x2, y2;
+        std::int16_t x1, y1, x2, y2;
         Points points;
     };
     const Case cases[] = {
@@ -90,7 +90,7 @@ TEST(DrawLine, AcrossThePictureHasOnePixelPerMajorStepAndEndsOnTheSecondPoint) {
 
 TEST(DrawRect, DrawsTheOutlineWhateverTheCornerOrder) {
     struct Case {
-        int x1, y1, x2, y2;
+        std::int16_t x1, y1, x2, y2;
         Points points;
     };
     const Case cases[] = {
@@ -111,7 +111,7 @@ TEST(DrawRect, DrawsTheOutlineWhateverTheCornerOrder) {
 
 TEST(FillRect, FillsEdgesIncludedWhateverTheCornerOrder) {
     struct Case {
-        int x1, y1, x2, y2;
+        std::int16_t x1, y1, x2, y2;
         Points points;
     };
     const Case cases[] = {
@@ -138,7 +138,7 @@ TEST(ClearScreen, SetsEveryByteOfTheScreenAndNothingPastIt) {
 TEST(GetPixel, ReadsBackWhatPutPixelStored) {
     freshScreen();
     struct Case {
-        int x, y;
+        std::int16_t x, y;
         std::uint8_t colour;
     };
     const Case cases[] = {{0, 0, 1}, {319, 0, 2}, {0, 199, 3}, {319, 199, 4}, {160, 100, 255}, {17, 103, 0}};

@@ -208,7 +208,7 @@ TEST(SoundStartUp, EveryLoadResultPrintsItsMessageClosesTheModuleAndReturns) {
 
 TEST(SoundStartUp, TheExpandedMemoryFlagGoesIntoTheLoadStatus) {
     std::vector<std::uint8_t> cfg = config(5);
-    for (std::uint8_t flag : {0, 1}) {
+    for (std::uint8_t flag : {std::uint8_t(0), std::uint8_t(1)}) {
         fakeEngine = FakeEngineScript{};
         fakeEngine.expandedMemory = flag;
         StartUpRun r = run(startOnly, folder(&cfg));

@@ -38,7 +38,7 @@ std::uint8_t keyBufferTake() {
     if (head == tail) return 0;
     std::uint16_t word = words[head];
     head = (head + 1) % kWords;
-    std::uint8_t character = word & 0xFF;
+    const auto character = std::uint8_t(word & 0xFF);
     // Only a key without a character is extended: E0h is the character alpha in CP437.
     if (character == 0) {
         pendingScan = word >> 8;
