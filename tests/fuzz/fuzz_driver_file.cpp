@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "sample_files.h"
+#include "fuzz_file_target.h"
 #include "fuzz_support.h"
 #include "music/sound.h"
 #include "platform/engine.h"
@@ -25,17 +26,11 @@ int playThroughDriver() {
     return 0;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterFuzzFolder();
+void writeConfigAndSong() {
     writeFuzzFile("MSE.CFG", sampleSoundConfig(5));
     writeFuzzFile("vup-indi.gdm", sampleModule(6));
-    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    writeFuzzFile("SB16.MSE", data, size);
-    if (runFuzzEntry(playThroughDriver) != 0) __builtin_trap();
-    return 0;
-}
+}  // namespace
+
+const FileFuzzTarget kFileFuzzTarget{"SB16.MSE", playThroughDriver, writeConfigAndSong, -1, 0, nullptr};

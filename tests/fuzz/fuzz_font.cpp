@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "display/display.h"
-#include "fuzz_support.h"
+#include "fuzz_file_target.h"
 #include "gfx/font_text.h"
 
 namespace {
@@ -32,13 +32,4 @@ int drawAndScroll() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterFuzzFolder();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    writeFuzzFile("font.sci", data, size);
-    if (runFuzzEntry(drawAndScroll) != 0) __builtin_trap();
-    return 0;
-}
+const FileFuzzTarget kFileFuzzTarget{"font.sci", drawAndScroll, nullptr, -1, 0, nullptr};

@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "sample_files.h"
+#include "fuzz_file_target.h"
 #include "fuzz_support.h"
 #include "music/sound.h"
 #include "platform/engine.h"
@@ -30,18 +31,12 @@ int loadAndPlay() {
     return 0;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterFuzzFolder();
+void writeConfigAndDriver() {
     writeFuzzFile("MSE.CFG", sampleSoundConfig(2));
     // The cheapest device to render for (22.05 kHz, 8-bit mono) keeps the target fast.
     writeFuzzFile("SB1X.MSE", driverFileBytes("SB1X.MSE", DeviceFormat{22050, 8, 1}));
-    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    writeFuzzFile("vup-indi.gdm", data, size);
-    if (runFuzzEntry(loadAndPlay) != 0) __builtin_trap();
-    return 0;
-}
+}  // namespace
+
+const FileFuzzTarget kFileFuzzTarget{"vup-indi.gdm", loadAndPlay, writeConfigAndDriver, -1, 0, nullptr};

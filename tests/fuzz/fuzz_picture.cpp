@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "display/display.h"
-#include "fuzz_support.h"
+#include "fuzz_file_target.h"
 #include "gfx/picture.h"
 
 namespace {
@@ -17,13 +17,4 @@ int showPicture() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterFuzzFolder();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    writeFuzzFile("fuzz.sci", data, size);
-    if (runFuzzEntry(showPicture) != 0) __builtin_trap();
-    return 0;
-}
+const FileFuzzTarget kFileFuzzTarget{"fuzz.sci", showPicture, nullptr, -1, 0, nullptr};

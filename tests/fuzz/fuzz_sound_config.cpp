@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "sample_files.h"
+#include "fuzz_file_target.h"
 #include "fuzz_support.h"
 #include "music/sound.h"
 #include "platform/engine.h"
@@ -25,22 +26,15 @@ int startPollStop() {
     return 0;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterFuzzFolder();
+void writeDriversAndSong() {
     const char* names[6] = {"GUS.MSE", "SB1X.MSE", "SB2X.MSE", "SBPRO.MSE", "SB16.MSE", "PAS.MSE"};
     const DeviceFormat formats[6] = {{44100, 16, 2}, {22050, 8, 1}, {44100, 8, 1},
                                      {22050, 8, 2},  {44100, 16, 2}, {44100, 16, 2}};
     for (int i = 0; i < 6; ++i) writeFuzzFile(names[i], driverFileBytes(names[i], formats[i]));
     writeFuzzFile("vup-indi.gdm", sampleModule(6));
-    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    writeFuzzFile("MSE.CFG", data, size);
-    int status = runFuzzEntry(startPollStop);
-    // The file either starts the sound or ends the program with status 1 and a message.
-    if (status != 0 && status != 1) __builtin_trap();
-    return 0;
-}
+}  // namespace
+
+// The file either starts the sound or ends the program with status 1 and a message.
+const FileFuzzTarget kFileFuzzTarget{"MSE.CFG", startPollStop, writeDriversAndSong, 1, 0, nullptr};

@@ -2,9 +2,10 @@
 // sprite drawn, restored and put through the effects at positions on and off the picture.
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "display/display.h"
-#include "fuzz_support.h"
+#include "fuzz_file_target.h"
 #include "gfx/sprite.h"
 #include "gfx/sprite_draw.h"
 #include "gfx/sprite_effects.h"
@@ -37,22 +38,15 @@ int drawLoadedSprite() {
     return 0;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterFuzzFolder();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    writeFuzzFile("fuzz.spr", data, size);
-    int status = runFuzzEntry(drawLoadedSprite);
-    // The program never releases sprite memory (it lives for the whole run); a fuzz run loads
-    // thousands, so it gives the blocks back itself (allocate takes them from the C heap).
+// The program never releases sprite memory (it lives for the whole run); a fuzz run loads
+// thousands, so it gives the blocks back itself (allocate takes them from the C heap).
+void releaseSprite() {
     std::free(sprite.pixels);
     std::free(sprite.saved);
     std::free(sprite.colours);
     sprite = Sprite{};
-    if (status != 0) __builtin_trap();
-    return 0;
 }
+
+}  // namespace
+
+const FileFuzzTarget kFileFuzzTarget{"fuzz.spr", drawLoadedSprite, nullptr, -1, 0, releaseSprite};

@@ -52,9 +52,10 @@ void writeFuzzFile(const char* name, const std::vector<std::uint8_t>& bytes) {
     writeFuzzFile(name, bytes.data(), bytes.size());
 }
 
-int runFuzzEntry(int (*entry)()) {
+int runFuzzEntry(int (*entry)(), std::int64_t keyAtNs) {
     VirtualConfig config;
     config.recordTrace = false;
+    if (keyAtNs != 0) config.keys.push_back(VirtualKey{keyAtNs, ' ', 0x39});
     // Nothing a target runs lasts a minute of virtual time; a run that does is a hang.
     config.timeLimitNs = 60LL * 1000000000;
     int status = virtualRun(entry, config);

@@ -14,7 +14,8 @@ void enterFuzzFolder();
 void writeFuzzFile(const char* name, const std::uint8_t* data, std::size_t size);
 void writeFuzzFile(const char* name, const std::vector<std::uint8_t>& bytes);
 
-// Runs `entry` on the virtual machine with no scripted keys and a bounded virtual time, and
-// returns its exit status (the status given to endProgram included; 2 when it waited for a key).
-// A run that passes the time limit is a hang and aborts the process.
-int runFuzzEntry(int (*entry)());
+// Runs `entry` on the virtual machine with a bounded virtual time, without scripted keys or with
+// one (space) at virtual time `keyAtNs` when that is not 0, and returns its exit status (the
+// status given to endProgram included; 2 when it waited for a key). A run that passes the time
+// limit is a hang and aborts the process.
+int runFuzzEntry(int (*entry)(), std::int64_t keyAtNs = 0);
