@@ -33,8 +33,10 @@ int loadAndPlay() {
 
 void writeConfigAndDriver() {
     writeFuzzFile("MSE.CFG", sampleSoundConfig(2));
-    // The cheapest device to render for (22.05 kHz, 8-bit mono) keeps the target fast.
-    writeFuzzFile("SB1X.MSE", driverFileBytes("SB1X.MSE", DeviceFormat{22050, 8, 1}));
+    // The fewest frames to render (8 kHz) in the format that needs no reduction (16-bit stereo)
+    // keep the target fast: the player's rendering is most of a run, and it does the same with
+    // any module bytes at any rate.
+    writeFuzzFile("SB1X.MSE", driverFileBytes("SB1X.MSE", DeviceFormat{8000, 16, 2}));
 }
 
 }  // namespace

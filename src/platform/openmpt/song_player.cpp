@@ -13,6 +13,7 @@ int ditherSetting = -1;
 // Reduces a chunk as the device's converter would: stereo to mono by averaging, 16 bits to 8 by
 // dropping the low byte. The result is kept as 16-bit stereo so that every output takes it.
 void reduceToDevice(const DeviceFormat& format, std::int16_t* samples, int frames) {
+    if (format.channels == 2 && format.bits == 16) return;  // the rendered format itself
     for (int i = 0; i < frames; ++i) {
         int left = samples[2 * i], right = samples[2 * i + 1];
         if (format.channels == 1) left = right = (left + right) / 2;
