@@ -11,7 +11,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -25,11 +27,16 @@
 #include "../common/standard_streams.h"
 #include "../common/terminal_output.h"
 #include "../common/vga_state.h"
+#include "../program_identity.h"
 #include "../services.h"
 #include "key_map.h"
 #include "presentation.h"
 #include "screen_image.h"
 #include "window_machine_internal.h"
+#include "window_options.h"
+
+// A program linking the window backend may leave this out; it is then named after its argv[0].
+extern const ProgramIdentity programIdentity __attribute__((weak));
 
 // The key table speaks USB HID usages; SDL's scancodes are those numbers.
 static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_Z == 0x1D && SDL_SCANCODE_RETURN == 0x28);
@@ -39,8 +46,6 @@ static_assert(SDL_SCANCODE_KP_1 == 0x59 && SDL_SCANCODE_KP_PERIOD == 0x63 && SDL
 
 namespace {
 
-constexpr int kDefaultWidth = 960;
-constexpr int kDefaultHeight = 720;
 constexpr int kQuitStatusWindow = 0;
 // After a quit request the demo thread has this long to leave its wait; then the process ends
 // without it, so the 100 ms promise holds even if the program computes for a while.
@@ -48,6 +53,9 @@ constexpr std::int64_t kQuitGraceNs = 80'000'000;
 constexpr std::int64_t kLongestWaitMs = 1000;
 
 std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
+
+// The program's name in its messages, set before any thread starts.
+const char* programName = "snorkelvisan";
 
 // Quit request and key arrival, for the demo thread's waits.
 std::mutex machineLock;
@@ -120,10 +128,10 @@ void runDemo(int (*entry)()) {
     } catch (const ProgramEnd& end) {
         status = end.status;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "snorkelvisan: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", programName, e.what());
         status = 1;
     } catch (...) {
-        std::fprintf(stderr, "snorkelvisan: the program failed\n");
+        std::fprintf(stderr, "%s: the program failed\n", programName);
         status = 1;
     }
     terminalEndLine();
@@ -297,6 +305,26 @@ void runHardware(Hardware& hw, std::thread& demo) {
     }
 }
 
+// The command line: help, version and usage errors end here, and --data changes into its folder.
+// Returns -1 when the program is to start, else the status to end with.
+int readCommandLine(int argc, char** argv, WindowOptions* options) {
+    bool named = &programIdentity != nullptr;
+    const char* program = programName = cli::programName(argc > 0 ? argv[0] : nullptr, named ? programIdentity.name : "snorkelvisan");
+    std::string error;
+    if (!parseWindowOptions(argc, argv, options, &error)) return cli::usageError(program, error, kStatusUsage);
+    if (options->help) {
+        const char* summary = named ? programIdentity.summary : "Show a Snorkelvisan program in a window.";
+        return cli::printHelp(program, windowHelpText(program, summary));
+    }
+    if (options->version) return cli::printVersion(program);
+    if (!options->dataFolder.empty() && chdir(options->dataFolder.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot change into the data folder '%s': %s\n", program, options->dataFolder.c_str(),
+                     std::strerror(errno));
+        return kStatusFailed;
+    }
+    return -1;
+}
+
 int noDisplay(const char* program, const char* reason) {
     std::fprintf(stderr, "%s: no display available (SDL: %s); set DISPLAY or run under X11/Wayland\n", program,
                  reason);
@@ -377,12 +405,14 @@ void machineGoingToSleep() {
     if (!hintOutstanding.exchange(true)) wakeHardware(kWakeHint);
 }
 
-int platformStart(int, char** argv, int (*entry)()) {
+int platformStart(int argc, char** argv, int (*entry)()) {
     // Before the X11 connection can be given descriptor 1 or 2, and console text written into it.
     openStandardStreams();
-    const char* program = cli::programName(argv[0], "snorkelvisan");
+    WindowOptions options;
+    if (int status = readCommandLine(argc, argv, &options); status >= 0) return status;
+    const char* program = programName;
     // Without a data set nothing can run: say so in a line, before any window opens.
-    if (!useDataSet(program, false)) return 1;
+    if (!useDataSet(program, !options.dataFolder.empty())) return kStatusFailed;
 
     // Block the end signals before any thread exists, so that every thread inherits it.
     sigset_t signals = endSignals();
@@ -396,8 +426,9 @@ int platformStart(int, char** argv, int (*entry)()) {
         return noDisplay(program, error.c_str());
     }
     SDL_Window* window = SDL_CreateWindow("Snorkelvisan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kDefaultWidth, kDefaultHeight, SDL_WINDOW_RESIZABLE);
+                                          options.width, options.height, SDL_WINDOW_RESIZABLE);
     Hardware hw{window, Presenter{}, 0};
+    hw.presenter.scaling = options.scaling;
     if (!window || !presenterOpen(hw.presenter, window, &error)) {
         if (window) SDL_DestroyWindow(window);
         else error = SDL_GetError();
