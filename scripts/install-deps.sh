@@ -17,6 +17,8 @@ packages=(
   kbd console-data
   # the end-to-end window test
   xvfb xauth xdotool x11-utils imagemagick
+  # a small window manager, for the full-screen test with one
+  openbox
   # the recorder's video output
   ffmpeg
   # fuzzing and sanitizers

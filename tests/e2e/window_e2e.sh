@@ -73,6 +73,30 @@ wait_exit() {
   [ -e "$work/killed" ] && fail "the demo did not end within $limit ms"
 }
 
+# The credits as the text screen shows them at the end, into $1.
+write_credits() {
+  cat >"$1" <<'CREDITS'
+Snorkelvisan
+Besökte Tjotahejt -97
+
+
+I ett unikt sammarbete mellan Vup och Krodda
+
+
+Kåd Tjosan och musik av Fjollhorn
+tack till Smulan 5 år från Knorrbaggarna inc.
+å Vup
+å Krodda
+å Gnuffa
+å Bjelkstam
+å fan, en massa andra!
+
+
+Kvack luktar Häst!
+MrGrynkorv har inga kompisar!
+CREDITS
+}
+
 case "$mode" in
 no-display)
   program=$4
@@ -97,6 +121,124 @@ no-data)
   grep -qF "$program: no data set in $work/empty " "$work/stderr.txt" || fail "unexpected message: $(cat "$work/stderr.txt")"
   grep -qF -- "--data DIR or change into it" "$work/stderr.txt" || fail "the message does not say how: $(cat "$work/stderr.txt")"
   echo "no data: $(cat "$work/stderr.txt")"
+  ;;
+
+options)
+  # The command line without a display: what must end before anything starts ends with its status
+  # and its text; a program that went on would find no display and say so with status 1.
+  program=$4
+  run() {
+    (cd "$data" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$bin" "$@") >"$work/stdout.txt" \
+      2>"$work/stderr.txt"
+    status=$?
+  }
+  run --help
+  [ "$status" -eq 0 ] || fail "--help: status $status"
+  [ "$(head -1 "$work/stdout.txt")" = "Usage: $program [OPTION]..." ] || fail "--help begins: $(head -1 "$work/stdout.txt")"
+  for option in --data --fullscreen --window --scale --version "Print Screen" "F11, Alt+Enter" "Exit status:" \
+    "  2    the command line was not valid"; do
+    grep -qF -- "$option" "$work/stdout.txt" || fail "--help does not tell of $option"
+  done
+  [ -s "$work/stderr.txt" ] && fail "--help wrote to stderr: $(cat "$work/stderr.txt")"
+  run --version
+  [ "$status" -eq 0 ] || fail "--version: status $status"
+  grep -qE "^$program [0-9]+\.[0-9]+\.[0-9]+\$" "$work/stdout.txt" || fail "--version: $(cat "$work/stdout.txt")"
+  # Each bad command line: status 2, the first line naming what is wrong, the second the pointer.
+  while IFS='|' read -r args named; do
+    read -ra argv <<<"$args"
+    run "${argv[@]}"
+    [ "$status" -eq 2 ] || fail "$args: status $status, expected 2; stderr: $(cat "$work/stderr.txt")"
+    [ -s "$work/stdout.txt" ] && fail "$args: wrote to stdout"
+    [ "$(wc -l <"$work/stderr.txt")" -eq 2 ] || fail "$args: expected two lines, got: $(cat "$work/stderr.txt")"
+    head -1 "$work/stderr.txt" | grep -qF -- "$program: " || fail "$args: $(head -1 "$work/stderr.txt")"
+    head -1 "$work/stderr.txt" | grep -qF -- "$named" || fail "$args: does not name $named: $(head -1 "$work/stderr.txt")"
+    [ "$(tail -1 "$work/stderr.txt")" = "Try '$program --help' for more information." ] ||
+      fail "$args: $(tail -1 "$work/stderr.txt")"
+  done <<'CASES'
+--bogus|'--bogus'
+-x|'-x'
+extra|'extra'
+--window|'--window'
+--window 800|'800'
+--window 800x|'800x'
+--window x600|'x600'
+--window=800x600x2|'800x600x2'
+--window -800x600|'-800x600'
+--window 20x20|'20x20'
+--window 99999x600|'99999x600'
+--scale|'--scale'
+--scale blurry|'blurry'
+--scale=|''
+--data|'--data'
+--data=|'--data'
+--fullscreen=yes|'--fullscreen'
+--help=me|'--help'
+CASES
+  # A folder that is not there: one line naming it, status 1, nothing started.
+  run --data "$work/nowhere"
+  [ "$status" -eq 1 ] || fail "--data to a missing folder: status $status"
+  [ "$(wc -l <"$work/stderr.txt")" -eq 1 ] || fail "--data to a missing folder: $(cat "$work/stderr.txt")"
+  grep -qF "$program: cannot change into the data folder '$work/nowhere': No such file or directory" "$work/stderr.txt" ||
+    fail "--data to a missing folder: $(cat "$work/stderr.txt")"
+  echo "options: help, version, 18 bad command lines and a missing folder answered"
+  ;;
+
+given-options)
+  # Good options under Xvfb: --data from another folder, the window's size, and full screen.
+  start_checked_xvfb
+  mkdir "$work/elsewhere"
+  demo_args=(--data "$data" --window 640x480 --scale integer)
+  start_demo "$work/elsewhere"
+  size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
+  [ "$size" = 640x480 ] || fail "--window 640x480 gave a window of $size"
+  kill "$demo_pid"; wait "$demo_pid" 2>/dev/null; demo_pid=""; window=""
+  demo_args=(--fullscreen --data="$data")
+  start_demo "$work/elsewhere"
+  wait_for 3000 window_is 0,0 1280x1024 || fail "--fullscreen: the window is $(geometry)"
+  echo "given options: --data, --window 640x480 and --fullscreen took effect"
+  ;;
+
+fullscreen | fullscreen-wm)
+  # Without a window manager: 100 F11 and 50 Alt+Enter in about 4 s during the scenes, then the
+  # window must be as it was, show the whole picture and still take keys. With and without one:
+  # full screen covers the screen with the picture letterboxed, and back gives the window its
+  # earlier size and place.
+  start_checked_xvfb
+  if [ "$mode" = fullscreen-wm ]; then
+    command -v openbox >/dev/null || fail "openbox is missing (scripts/install-deps.sh installs it)"
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wait_for 5000 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
+      fail "openbox did not start: $(cat "$work/openbox.log")"
+  fi
+  start_demo "$data"
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  wait_for 2000 sh -c "xdotool getwindowgeometry $window | grep -q Position" || fail "the window has no place"
+  before=$(geometry)
+  if [ "$mode" = fullscreen ]; then
+    keys=()
+    for i in $(seq 50); do keys+=(F11 F11 alt+Return); done
+    toggles_at=$(now_ms)
+    xdotool key --delay 20 "${keys[@]}"
+    echo "150 toggles in $(($(now_ms) - toggles_at)) ms"
+    wait_for 2000 window_is $before || fail "after the toggles the window is $(geometry), not $before"
+  fi
+  press_key space
+  shoot_until closing 4000 picture "$data/inrbild.sci" || fail "the closing picture is not shown whole at 4:3"
+  write_credits "$work/credits.txt"
+  shoot_until credits 6000 text "$work/credits.txt" || fail "the credits are not on the text screen"
+  screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
+  press_key F11
+  wait_for 3000 window_is 0,0 "$screen" || fail "full screen: the window is $(geometry), not 0,0 $screen"
+  sleep 0.3
+  import -window root -depth 8 "ppm:$work/full.ppm" && "$checker" text "$work/full.ppm" "$work/credits.txt" ||
+    fail "full screen does not show the text screen letterboxed"
+  press_key alt+Return
+  wait_for 3000 window_is $before || fail "back from full screen the window is $(geometry), not $before"
+  shoot_until back 3000 text "$work/credits.txt" || fail "back in the window the text screen is not shown whole"
+  press_key Return
+  wait_exit 2000
+  [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+  echo "full screen: $screen and back to $before"
   ;;
 
 missing-file)
@@ -153,26 +295,7 @@ full)
   # The scenes end at the key; the closing picture follows for 3000 ms.
   shoot_until closing 4000 picture "$data/inrbild.sci" || fail "the closing picture is not shown at 4:3 in its palette"
   echo "closing picture seen $(($(now_ms) - key_at)) ms after the key"
-  cat >"$work/credits.txt" <<'CREDITS'
-Snorkelvisan
-Besökte Tjotahejt -97
-
-
-I ett unikt sammarbete mellan Vup och Krodda
-
-
-Kåd Tjosan och musik av Fjollhorn
-tack till Smulan 5 år från Knorrbaggarna inc.
-å Vup
-å Krodda
-å Gnuffa
-å Bjelkstam
-å fan, en massa andra!
-
-
-Kvack luktar Häst!
-MrGrynkorv har inga kompisar!
-CREDITS
+  write_credits "$work/credits.txt"
   shoot_until credits 6000 text "$work/credits.txt" || fail "the credits are not on the text screen"
   grep -q "Besökte Tjotahejt -97" "$work/stdout.txt" || fail "stdout lacks the credits in UTF-8"
   # The credits stay in the window until a key.

@@ -5,6 +5,7 @@
 xvfb_pid=""
 demo_pid=""
 window=""
+demo_args=()  # the demo's command line, for start_demo
 
 cleanup() {
   [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
@@ -62,7 +63,7 @@ start_demo() {
   local dir=$1
   shift
   for attempt in 1 2; do
-    (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$@" "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+    (cd "$dir" && exec env SDL_AUDIODRIVER=dummy "$@" "$bin" "${demo_args[@]}" >"$work/stdout.txt" 2>"$work/stderr.txt") &
     demo_pid=$!
     started_at=$(now_ms)
     wait_for 10000 window_or_end
@@ -80,3 +81,9 @@ start_demo() {
     fail "no window appeared; stderr: $(cat "$work/stderr.txt")"
   done
 }
+
+# The window's place and size as "X,Y WxH".
+geometry() { xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Position/ {p = $2} /Geometry/ {g = $2} END {print p " " g}'; }
+
+# True when the window is at place $1 ("X,Y") with size $2 ("WxH").
+window_is() { [ "$(geometry)" = "$1 $2" ]; }

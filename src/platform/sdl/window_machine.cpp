@@ -29,6 +29,7 @@
 #include "../common/vga_state.h"
 #include "../program_identity.h"
 #include "../services.h"
+#include "full_screen.h"
 #include "key_map.h"
 #include "presentation.h"
 #include "screen_image.h"
@@ -162,11 +163,6 @@ void forEachCharacter(const char* text, Each each) {
     }
 }
 
-void toggleFullScreen(SDL_Window* window) {
-    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
 // The display's refresh period; 60 Hz when SDL does not know it (as under Xvfb).
 std::int64_t refreshPeriodNs(SDL_Window* window) {
     SDL_DisplayMode mode;
@@ -181,6 +177,7 @@ enum class Phase { running, quitting, finalScreen, done };
 struct Hardware {
     SDL_Window* window;
     Presenter presenter;
+    FullScreen fullScreen;
     std::int64_t refreshNs;
     Phase phase = Phase::running;
     int exitStatus = 0;
@@ -225,7 +222,7 @@ void handleEvent(Hardware& hw, const SDL_Event& e) {
             std::uint32_t usage = e.key.keysym.scancode;
             KeyModifiers mods = modifiersOf(e.key.keysym.mod);
             if (isFullScreenToggle(usage, mods)) {
-                if (!e.key.repeat) toggleFullScreen(hw.window);
+                if (!e.key.repeat) fullScreenSet(hw.window, hw.fullScreen, !hw.fullScreen.on);
                 break;
             }
             if (hw.phase == Phase::finalScreen) {
@@ -427,7 +424,7 @@ int platformStart(int argc, char** argv, int (*entry)()) {
     }
     SDL_Window* window = SDL_CreateWindow("Snorkelvisan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, SDL_WINDOW_RESIZABLE);
-    Hardware hw{window, Presenter{}, 0};
+    Hardware hw{window, Presenter{}, FullScreen{}, 0};
     hw.presenter.scaling = options.scaling;
     if (!window || !presenterOpen(hw.presenter, window, &error)) {
         if (window) SDL_DestroyWindow(window);
@@ -435,6 +432,7 @@ int platformStart(int argc, char** argv, int (*entry)()) {
         SDL_Quit();
         return noDisplay(program, error.c_str());
     }
+    if (options.fullScreen) fullScreenSet(window, hw.fullScreen, true);
     hw.refreshNs = refreshPeriodNs(window);
     wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
