@@ -2,10 +2,12 @@
 #include "recorder_run.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -72,9 +74,20 @@ RecorderResult run(const std::vector<std::string>& args, const std::string& work
         _exit(122);
     }
     if (whileRunning) whileRunning(pid);
+    // A recorder that hangs is ended, and the test says so, rather than holding up the run.
     int waitStatus = 0;
-    waitpid(pid, &waitStatus, 0);
+    bool timedOut = false;
+    for (int waited = 0; waitpid(pid, &waitStatus, WNOHANG) == 0; ++waited) {
+        if (waited == kRecorderTimeoutMs / 10) {
+            timedOut = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &waitStatus, 0);
+            break;
+        }
+        usleep(10000);
+    }
     RecorderResult r;
+    r.timedOut = timedOut;
     r.status = WIFSIGNALED(waitStatus) ? -WTERMSIG(waitStatus) : WEXITSTATUS(waitStatus);
     r.stdoutText = readWhole(outFile);
     r.stderrText = readWhole(errFile);
@@ -88,15 +101,15 @@ RecorderResult runRecorder(const std::vector<std::string>& args, const std::stri
 }
 
 RecorderResult runRecorderWith(const std::vector<std::string>& args, const std::string& workDir,
-                               const std::function<void(pid_t)>& whileRunning) {
-    return run(args, workDir, "", whileRunning);
+                               const std::function<void(pid_t)>& whileRunning, const std::string& path) {
+    return run(args, workDir, path, whileRunning);
 }
 
 std::map<std::string, std::string> probe(const std::string& file) {
     std::map<std::string, std::string> values;
     std::string command = "ffprobe -v error -show_entries "
                           "stream=index,codec_type,codec_name,width,height,display_aspect_ratio,sample_rate,"
-                          "channels,r_frame_rate,start_time,duration,nb_read_frames:format=duration "
+                          "sample_aspect_ratio,channels,r_frame_rate,start_time,duration,nb_read_frames:format=duration:format_tags "
                           "-count_frames -of default=noprint_wrappers=0 '" + file + "' 2>/dev/null";
     std::FILE* p = popen(command.c_str(), "r");
     if (!p) return values;
@@ -113,6 +126,9 @@ std::map<std::string, std::string> probe(const std::string& file) {
         std::size_t eq = l.find('=');
         if (eq == std::string::npos) continue;
         std::string key = l.substr(0, eq), value = l.substr(eq + 1);
+        // Matroska keeps tag names in capitals, MP4 in small letters: both read as small.
+        if (key.rfind("TAG:", 0) == 0)
+            for (std::size_t i = 4; i < key.size(); ++i) key[i] = char(std::tolower(static_cast<unsigned char>(key[i])));
         if (key == "index" && section == "stream?") {
             section = "stream" + value;
             continue;

@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+// How long a run may take before it is taken for a hang and killed.
+constexpr int kRecorderTimeoutMs = 120000;
+
 struct RecorderResult {
     int status = -1;         // exit status, or -signal
+    bool timedOut = false;   // it was still running after kRecorderTimeoutMs, and was killed
     std::string stdoutText;
     std::string stderrText;
 };
@@ -22,7 +26,7 @@ RecorderResult runRecorder(const std::vector<std::string>& args, const std::stri
 
 // The same, calling `whileRunning` with the recorder's process id once it has started.
 RecorderResult runRecorderWith(const std::vector<std::string>& args, const std::string& workDir,
-                               const std::function<void(pid_t)>& whileRunning);
+                               const std::function<void(pid_t)>& whileRunning, const std::string& path = "");
 
 // A fresh temporary folder, removed with everything in it when the value goes.
 struct ScratchFolder {
@@ -40,7 +44,7 @@ bool fileExists(const std::string& path);
 
 // ffprobe's key=value lines for the streams and the format of `file`, as "stream0.codec_name",
 // "stream1.codec_type", "format.duration" and so on. Empty when ffprobe cannot read it.
-std::map<std::string, std::string> probe(const std::string& file);
+std::map<std::string, std::string> probe(const std::string& file);  // tags as "format.TAG:title" (names in small letters)
 
 // One line of frames.txt: the time a file is first shown, and its name ("end" for the last line).
 struct FrameListEntry {

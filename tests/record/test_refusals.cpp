@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -38,6 +39,13 @@ TEST_P(Refusal, EndsWithAMessageAndLeavesNothing) {
     EXPECT_NE(r.stderrText.find(c.message), std::string::npos) << r.stderrText;
     EXPECT_EQ(folderEntries(out.path), std::vector<std::string>{});
     EXPECT_EQ(r.stdoutText, "") << "the demo did not run";
+    // A bad command line is one line, then where to find out more.
+    if (c.status == 64) {
+        EXPECT_EQ(r.stderrText.rfind("snorkelvisan-record: ", 0), 0u) << r.stderrText;
+        EXPECT_NE(r.stderrText.find("\nTry 'snorkelvisan-record --help' for more information.\n"), std::string::npos)
+            << r.stderrText;
+        EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 2) << r.stderrText;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"HoldNegative", {"OUT/a.mp4", "--hold", "-5"}, 64, "--hold takes milliseconds"},
         RefusalCase{"UnknownContainer", {"OUT/a.avi"}, 64, "must end in one of .mp4, .m4v, .mov, .mkv"},
         RefusalCase{"TwoVideos", {"OUT/a.mp4", "OUT/b.mkv"}, 64, "only one video file can be written"},
-        RefusalCase{"ValueMissing", {"OUT/a.mp4", "--wav"}, 64, "--wav needs a value"}),
+        RefusalCase{"ValueMissing", {"OUT/a.mp4", "--wav"}, 64, "--wav needs a value"},
+        RefusalCase{"SizeOdd", {"OUT/a.mp4", "--size", "961x720"}, 64, "--size takes WIDTHxHEIGHT in even numbers"},
+        RefusalCase{"SizeTooSmall", {"OUT/a.mp4", "--size", "160x120"}, 64, "--size takes WIDTHxHEIGHT"},
+        RefusalCase{"SizeAndScale", {"OUT/a.mp4", "--size", "960x720", "--scale", "2"}, 64,
+                    "--size and --scale both set"},
+        RefusalCase{"NothingToRecord", {"--keys", "0"}, 64, "nothing to record: give a video file"}),
     NamedCase());
 
 // The message names the path as given; the case table writes OUT for it.
@@ -63,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"VideoInAMissingFolder", {"OUT/missing/a.mp4", "--frames", "OUT/frames"}, 73, "cannot write"},
         RefusalCase{"WavInAMissingFolder", {"OUT/a.mkv", "--wav", "OUT/missing/a.wav"}, 73, "cannot write"},
         RefusalCase{"FramesInAMissingFolder", {"OUT/a.mkv", "--frames", "OUT/missing/frames"}, 73,
-                    "cannot make the frames folder"},
+                    "cannot make the folder"},
         RefusalCase{"TraceInAMissingFolder", {"OUT/a.mkv", "--trace", "OUT/missing/t.txt"}, 73, "cannot write"}),
     NamedCase());
 
@@ -99,7 +112,7 @@ TEST_P(FfmpegFailure, EndsWithStatus69AndKeepsNoOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Encoder, FfmpegFailure,
     ::testing::Values(FfmpegCase{"Missing", "", "cannot start ffmpeg"},
-                      FfmpegCase{"StopsReading", "head -c 1000 >/dev/null; exit 1", "ffmpeg stopped reading the frames"},
+                      FfmpegCase{"StopsReading", "head -c 1000 >/dev/null; exit 1", "ffmpeg failed with status 1"},
                       FfmpegCase{"FailsAtTheEnd", "cat >/dev/null; exit 1", "ffmpeg failed with status 1"}),
     NamedCase());
 
@@ -109,8 +122,8 @@ TEST(Interruption, EndsWithStatus130AndRemovesThePartialVideo) {
     RecorderResult r = runRecorderWith({out.path + "/a.mkv"}, dataDir(), [&](pid_t pid) {
         // The temporary video appears once the recorder is set up; the whole demo then takes
         // seconds to record, so a moment later it is well under way.
-        std::string part = out.path + "/a.mkv.part";
-        for (int i = 0; i < 2000 && !fileExists(part); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 2000 && folderEntries(out.path).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         kill(pid, SIGINT);
     });

@@ -16,9 +16,11 @@ struct VideoCase {
     const char* name;
     const char* file;
     std::vector<std::string> extra;  // more options
+    const char* videoCodec;
     const char* audioCodec;
     double rate;                     // 0: each frame keeps its retrace time
-    int scale;                       // the picture is 640x400 times this
+    int width, height;
+    const char* sampleAspect;        // each pixel's shape
 };
 
 class Video : public ::testing::TestWithParam<VideoCase> {};
@@ -44,10 +46,17 @@ TEST_P(Video, AKeyAtOnceGivesTheClosingPictureAndTheCreditsWithSound) {
     auto v = probe(file);
     ASSERT_FALSE(v.empty()) << "ffprobe cannot read " << file;
     EXPECT_EQ(v["stream0.codec_type"], "video");
-    EXPECT_EQ(v["stream0.codec_name"], "h264");
-    EXPECT_EQ(v["stream0.width"], std::to_string(640 * c.scale));
-    EXPECT_EQ(v["stream0.height"], std::to_string(400 * c.scale));
+    EXPECT_EQ(v["stream0.codec_name"], c.videoCodec);
+    EXPECT_EQ(v["stream0.width"], std::to_string(c.width));
+    EXPECT_EQ(v["stream0.height"], std::to_string(c.height));
     EXPECT_EQ(v["stream0.display_aspect_ratio"], "4:3");
+    EXPECT_EQ(v["stream0.sample_aspect_ratio"], c.sampleAspect);
+    // What an archive shows of the file.
+    EXPECT_EQ(v["format.TAG:title"], "Snorkelvisan");
+    EXPECT_EQ(v["format.TAG:artist"], "The Snorkelvisan developers");
+    EXPECT_EQ(v["format.TAG:date"], "2026");
+    EXPECT_NE(v["format.TAG:comment"].find("The art and the music are new, made for this port."), std::string::npos)
+        << v["format.TAG:comment"];
     EXPECT_EQ(v["stream1.codec_type"], "audio");
     EXPECT_EQ(v["stream1.codec_name"], c.audioCodec);
     EXPECT_EQ(v["stream1.sample_rate"], "44100");
@@ -62,17 +71,21 @@ TEST_P(Video, AKeyAtOnceGivesTheClosingPictureAndTheCreditsWithSound) {
     if (c.rate > 0) {
         EXPECT_NEAR(frames, expected * c.rate, 2);
     } else {
-        // The closing picture and the credits, each sent once: a still picture is one frame.
-        EXPECT_GE(frames, 2);
-        EXPECT_LE(frames, 4);
+        // The closing picture and the credits, each sent once, with copies of the closing
+        // picture at 2 s and a retrace before the credits.
+        EXPECT_GE(frames, 4);
+        EXPECT_LE(frames, 5);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Containers, Video,
-    ::testing::Values(VideoCase{"Mkv", "run.mkv", {}, "flac", 0, 1}, VideoCase{"Mp4", "run.mp4", {}, "aac", 0, 1},
-                      VideoCase{"Mp4AtThirtyFrames", "run.mp4", {"--rate", "30"}, "aac", 30, 1},
-                      VideoCase{"MovScaledUp", "run.mov", {"--scale", "2"}, "aac", 0, 2}),
+    ::testing::Values(VideoCase{"Mkv", "run.mkv", {}, "ffv1", "flac", 0, 640, 400, "5:6"},
+                      VideoCase{"Mp4", "run.mp4", {}, "h264", "aac", 0, 640, 400, "5:6"},
+                      VideoCase{"Mp4AtThirtyFrames", "run.mp4", {"--rate", "30"}, "h264", "aac", 30, 640, 400, "5:6"},
+                      VideoCase{"MovScaledUp", "run.mov", {"--scale", "2"}, "h264", "aac", 0, 1280, 800, "5:6"},
+                      VideoCase{"Mp4SquarePixels", "run.mp4", {"--size", "1440x1080"}, "h264", "aac", 0, 1440, 1080, "1:1"},
+                      VideoCase{"MkvSquarePixels", "run.mkv", {"--size", "960x720"}, "ffv1", "flac", 0, 960, 720, "1:1"}),
     NamedCase());
 
 // The hold keeps the credits on after the demo's end, with the blinking cursor.
@@ -84,8 +97,9 @@ TEST(VideoEnd, TheHoldLengthensTheVideoAndTheSound) {
     auto v = probe(file);
     EXPECT_NEAR(number(v, "format.duration"), 5.0, 0.03);
     EXPECT_NEAR(number(v, "stream1.duration"), 5.0, 0.03);
-    // 2 s of a cursor that changes every 8 retraces: about 17 more frames.
-    EXPECT_NEAR(number(v, "stream0.nb_read_frames"), 2 + 2000 / (8 * 1000 / 70.086), 2);
+    // 2 s of a cursor that changes every 8 retraces: about 17 more pictures, each after a copy
+    // of the one before it.
+    EXPECT_NEAR(number(v, "stream0.nb_read_frames"), 2 * (2 + 2000 / (8 * 1000 / 70.086)), 3);
 }
 
 std::vector<double> videoFrameTimesMs(const std::string& file) {

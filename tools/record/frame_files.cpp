@@ -41,14 +41,26 @@ bool writeIndexedPng(PngWrite& w) {
     png_init_io(png, w.file);
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_IHDR(png, info, png_uint_32(p.width), png_uint_32(p.height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_color palette[256];
-    for (int i = 0; i < p.colourCount; ++i) palette[i] = png_color{p.colours[i][0], p.colours[i][1], p.colours[i][2]};
-    png_set_PLTE(png, info, palette, p.colourCount);
-    png_write_info(png, info);
-    for (int y = 0; y < p.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&p.indices[std::size_t(y) * std::size_t(p.width)]));
+    if (p.truecolour) {
+        // 0xFFRRGGBB in memory is B, G, R, A on our little-endian targets: libpng takes it as
+        // RGB with the filler byte dropped and the order swapped.
+        png_set_IHDR(png, info, png_uint_32(p.width), png_uint_32(p.height), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+        png_write_info(png, info);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+        png_set_bgr(png);
+        for (int y = 0; y < p.height; ++y)
+            png_write_row(png, reinterpret_cast<png_bytep>(const_cast<std::uint32_t*>(&p.argb[std::size_t(y) * std::size_t(p.width)])));
+    } else {
+        png_set_IHDR(png, info, png_uint_32(p.width), png_uint_32(p.height), 8, PNG_COLOR_TYPE_PALETTE,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+        png_color palette[256];
+        for (int i = 0; i < p.colourCount; ++i) palette[i] = png_color{p.colours[i][0], p.colours[i][1], p.colours[i][2]};
+        png_set_PLTE(png, info, palette, p.colourCount);
+        png_write_info(png, info);
+        for (int y = 0; y < p.height; ++y)
+            png_write_row(png, const_cast<png_bytep>(&p.indices[std::size_t(y) * std::size_t(p.width)]));
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -63,22 +75,16 @@ std::string millis(std::int64_t ns) {
 
 }  // namespace
 
-bool framesBegin(FrameFiles& files, const std::string& dir, std::string& error) {
+bool framesBegin(FrameFiles& files, const std::string& dir, const std::string& shown, std::string& error) {
     files = FrameFiles{};
     files.dir = dir;
-    if (::mkdir(dir.c_str(), 0777) == 0) {
-        files.madeDir = true;
-    } else if (errno != EEXIST) {
-        error = "cannot make the frames folder " + dir + ": " + std::strerror(errno);
-        return false;
-    }
+    files.shown = shown;
     std::string listPath = dir + "/" + kFrameListName;
     files.list = std::fopen(listPath.c_str(), "w");
     if (!files.list) {
-        error = "cannot write " + listPath + ": " + std::strerror(errno);
+        error = "cannot write " + shown + "/" + kFrameListName + ": " + std::strerror(errno);
         return false;
     }
-    files.written.push_back(listPath);
     return true;
 }
 
@@ -88,10 +94,9 @@ bool framesWrite(FrameFiles& files, std::int64_t atNs, const RecordedPicture& pi
     std::string path = files.dir + "/" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + files.shown + "/" + name + ": " + std::strerror(errno);
         return false;
     }
-    files.written.push_back(path);
     PngWrite w{f, &picture, {}};
     bool ok = writeIndexedPng(w);
     if (std::fclose(f) != 0 && ok) {
@@ -99,12 +104,12 @@ bool framesWrite(FrameFiles& files, std::int64_t atNs, const RecordedPicture& pi
         w.message = std::strerror(errno);
     }
     if (!ok) {
-        error = "cannot write " + path + ": " + w.message;
+        error = "cannot write " + files.shown + "/" + name + ": " + w.message;
         return false;
     }
     ++files.count;
     if (std::fprintf(files.list, "%s %s\n", millis(atNs).c_str(), name) < 0) {
-        error = "cannot write the frame list in " + files.dir;
+        error = "cannot write the frame list in " + files.shown;
         return false;
     }
     return true;
@@ -114,16 +119,11 @@ bool framesEnd(FrameFiles& files, std::int64_t endNs, std::string& error) {
     bool ok = std::fprintf(files.list, "%s end\n", millis(endNs).c_str()) > 0;
     ok = std::fclose(files.list) == 0 && ok;
     files.list = nullptr;
-    if (!ok) error = "cannot write the frame list in " + files.dir;
+    if (!ok) error = "cannot write the frame list in " + files.shown + ": " + std::strerror(errno);
     return ok;
 }
 
 void framesDiscard(FrameFiles& files) {
     if (files.list) std::fclose(files.list);
     files.list = nullptr;
-    for (const std::string& path : files.written) std::remove(path.c_str());
-    files.written.clear();
-    files.count = 0;
-    if (files.madeDir) ::rmdir(files.dir.c_str());
-    files.madeDir = false;
 }

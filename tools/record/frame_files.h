@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "recorded_picture.h"
 
@@ -13,16 +12,15 @@
 constexpr const char* kFrameListName = "frames.txt";
 
 struct FrameFiles {
-    std::string dir;
+    std::string dir;    // where the files go: the staged folder
+    std::string shown;  // the folder's name in messages: the one asked for
     std::FILE* list = nullptr;
     int count = 0;
-    std::vector<std::string> written;  // paths written, removed again if the recording fails
-    bool madeDir = false;              // the folder was made here, and goes again on failure
 };
 
-// Makes `dir` (one level; an existing folder is used as it is) and opens its list. On failure
-// returns false with the reason in `error`.
-bool framesBegin(FrameFiles& files, const std::string& dir, std::string& error);
+// Opens the list in `dir`, a folder made for this recording (staged_outputs.h) that becomes
+// `shown` at the end. On failure returns false with the reason in `error`.
+bool framesBegin(FrameFiles& files, const std::string& dir, const std::string& shown, std::string& error);
 
 // Writes `picture` as the next frame, shown from `atNs`: an 8-bit indexed PNG with the picture's
 // colours as its palette (fast to write, and the indices stay visible to tools).
@@ -31,6 +29,5 @@ bool framesWrite(FrameFiles& files, std::int64_t atNs, const RecordedPicture& pi
 // Writes the list's end line and closes it.
 bool framesEnd(FrameFiles& files, std::int64_t endNs, std::string& error);
 
-// After a failure: closes the list and removes every file written, and the folder if it was
-// made by framesBegin.
+// After a failure: closes the list (the staged folder goes with everything in it).
 void framesDiscard(FrameFiles& files);

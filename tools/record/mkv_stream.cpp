@@ -23,7 +23,7 @@ enum : std::uint32_t {
     kPixelWidth = 0xB0, kPixelHeight = 0xBA, kDisplayWidth = 0x54B0, kDisplayHeight = 0x54BA,
     kDisplayUnit = 0x54B2, kColourSpace = 0x2EB524, kAudio = 0xE1, kSamplingFrequency = 0xB5,
     kChannels = 0x9F, kBitDepth = 0x6264, kCluster = 0x1F43B675, kClusterTimestamp = 0xE7,
-    kSimpleBlock = 0xA3,
+    kSimpleBlock = 0xA3, kBlockGroup = 0xA0, kBlock = 0xA1, kBlockDuration = 0x9B,
 };
 
 void putId(std::string& out, std::uint32_t id) {
@@ -66,33 +66,48 @@ bool write(MkvStream& stream, const void* data, std::size_t size) {
     return !stream.failed;
 }
 
-// A cluster holding one keyframe block of `size` bytes for `track`, at `atNs`.
-bool writeCluster(MkvStream& stream, int track, std::int64_t atNs, const void* data, std::size_t size) {
+// A cluster holding one keyframe block of `size` bytes for `track`, at `atNs`. With a duration
+// it is a block group that says how long the block lasts (so the last frame of a stream has a
+// known end), otherwise a simple block.
+bool writeCluster(MkvStream& stream, int track, std::int64_t atNs, const void* data, std::size_t size,
+                  std::int64_t durationNs = 0) {
     std::string timestamp;
     putUnsigned(timestamp, kClusterTimestamp, std::uint64_t(atNs < 0 ? 0 : atNs) / kTimestampScaleNs);
     std::string blockHead;
-    putId(blockHead, kSimpleBlock);
+    putId(blockHead, durationNs > 0 ? kBlock : kSimpleBlock);
     putSize(blockHead, 4 + size);
     blockHead += char(0x80 | track);  // the track number as a one-byte vint
     blockHead += char(0);             // timestamp relative to the cluster: 0
     blockHead += char(0);
-    blockHead += char(0x80);          // keyframe
+    blockHead += char(durationNs > 0 ? 0 : 0x80);  // a simple block's keyframe flag
+    std::string duration;
+    if (durationNs > 0) putUnsigned(duration, kBlockDuration, std::uint64_t(durationNs) / kTimestampScaleNs);
+    std::string group;
+    if (durationNs > 0) {
+        putId(group, kBlockGroup);
+        putSize(group, blockHead.size() + size + duration.size());
+    }
     std::string head;
     putId(head, kCluster);
-    putSize(head, timestamp.size() + blockHead.size() + size);
+    putSize(head, timestamp.size() + group.size() + blockHead.size() + size + duration.size());
     head += timestamp;
+    head += group;
     head += blockHead;
-    return write(stream, head.data(), head.size()) && write(stream, data, size);
+    return write(stream, head.data(), head.size()) && write(stream, data, size) &&
+           write(stream, duration.data(), duration.size());
 }
 
 }  // namespace
 
-bool mkvBegin(MkvStream& stream, std::FILE* out, int width, int height, std::int64_t frameDurationNs,
-              int audioRate, int audioChannels) {
+bool mkvBegin(MkvStream& stream, std::FILE* out, const MkvVideo& v, int audioRate, int audioChannels) {
     stream = MkvStream{};
     stream.out = out;
-    stream.width = width;
-    stream.height = height;
+    bool hasVideo = v.width > 0 && v.height > 0;
+    stream.width = hasVideo ? v.width : 0;
+    stream.height = hasVideo ? v.height : 0;
+    std::size_t pixels = std::size_t(stream.width) * std::size_t(stream.height);
+    stream.frameDurationNs = v.frameDurationNs;
+    stream.frameBytes = v.pixels == MkvPixels::yuv420p ? pixels + 2 * (pixels / 4) : pixels * 3;
     stream.audioChannels = audioChannels == 1 || audioChannels == 2 ? audioChannels : 0;
 
     std::string ebml;
@@ -109,23 +124,26 @@ bool mkvBegin(MkvStream& stream, std::FILE* out, int width, int height, std::int
     putElement(info, kMuxingApp, "snorkelvisan-record");
     putElement(info, kWritingApp, "snorkelvisan-record");
 
-    std::string video;
-    putUnsigned(video, kPixelWidth, std::uint64_t(width));
-    putUnsigned(video, kPixelHeight, std::uint64_t(height));
-    putUnsigned(video, kDisplayWidth, 4);
-    putUnsigned(video, kDisplayHeight, 3);
-    putUnsigned(video, kDisplayUnit, 3);  // display aspect ratio
-    putElement(video, kColourSpace, std::string("RGB\x18", 4));  // packed 24-bit RGB
-    std::string videoTrack;
-    putUnsigned(videoTrack, kTrackNumber, kVideoTrack);
-    putUnsigned(videoTrack, kTrackUid, kVideoTrack);
-    putUnsigned(videoTrack, kTrackType, 1);
-    putUnsigned(videoTrack, kFlagLacing, 0);
-    putElement(videoTrack, kCodecId, "V_UNCOMPRESSED");
-    putUnsigned(videoTrack, kDefaultDuration, std::uint64_t(frameDurationNs));
-    putElement(videoTrack, kVideo, video);
     std::string tracks;
-    putElement(tracks, kTrackEntry, videoTrack);
+    if (hasVideo) {
+        std::string video;
+        putUnsigned(video, kPixelWidth, std::uint64_t(v.width));
+        putUnsigned(video, kPixelHeight, std::uint64_t(v.height));
+        putUnsigned(video, kDisplayWidth, std::uint64_t(v.displayWidth));
+        putUnsigned(video, kDisplayHeight, std::uint64_t(v.displayHeight));
+        putUnsigned(video, kDisplayUnit, 3);  // display aspect ratio
+        // The raw pictures' FourCC: packed 24-bit RGB, or I420.
+        putElement(video, kColourSpace, v.pixels == MkvPixels::yuv420p ? std::string("I420") : std::string("RGB\x18", 4));
+        std::string videoTrack;
+        putUnsigned(videoTrack, kTrackNumber, kVideoTrack);
+        putUnsigned(videoTrack, kTrackUid, kVideoTrack);
+        putUnsigned(videoTrack, kTrackType, 1);
+        putUnsigned(videoTrack, kFlagLacing, 0);
+        putElement(videoTrack, kCodecId, "V_UNCOMPRESSED");
+        putUnsigned(videoTrack, kDefaultDuration, std::uint64_t(v.frameDurationNs));
+        putElement(videoTrack, kVideo, video);
+        putElement(tracks, kTrackEntry, videoTrack);
+    }
 
     if (stream.audioChannels) {
         std::string audio;
@@ -151,8 +169,11 @@ bool mkvBegin(MkvStream& stream, std::FILE* out, int width, int height, std::int
     return write(stream, head.data(), head.size());
 }
 
-bool mkvVideoFrame(MkvStream& stream, std::int64_t atNs, const std::uint8_t* rgb) {
-    return writeCluster(stream, kVideoTrack, atNs, rgb, std::size_t(stream.width) * stream.height * 3);
+bool mkvVideoFrame(MkvStream& stream, std::int64_t atNs, const std::uint8_t* pixels) {
+    if (!stream.width) return !stream.failed;
+    // Each frame is said to last a retrace: the encoder holds it until the next one anyway, and
+    // the last one then ends a retrace after it, as on the screen.
+    return writeCluster(stream, kVideoTrack, atNs, pixels, stream.frameBytes, stream.frameDurationNs);
 }
 
 bool mkvAudio(MkvStream& stream, std::int64_t atNs, const std::int16_t* samples, std::size_t frames) {

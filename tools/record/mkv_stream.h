@@ -1,28 +1,42 @@
-// A Matroska stream of raw RGB frames and 16-bit PCM sound, each with its time, written as it
-// goes for ffmpeg to read from a pipe. Frames are sent only when the picture changes; ffmpeg
-// holds each until the next one's time, so a still picture costs nothing to send or encode.
+// A Matroska stream of raw frames or of 16-bit PCM sound, each with its time, written as it goes
+// for ffmpeg to read from a pipe. Frames are sent only when the picture changes; ffmpeg holds
+// each until the next one's time, so a still picture costs almost nothing to send or encode.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 struct MkvStream {
     std::FILE* out = nullptr;   // not owned
     int width = 0;
-    int height = 0;
+    int height = 0;             // 0: the stream has no video track
+    std::size_t frameBytes = 0; // bytes of one raw frame
+    std::int64_t frameDurationNs = 0;
     int audioChannels = 0;      // 0: the stream has no sound track
     bool failed = false;        // a write failed (ffmpeg went away); later writes do nothing
 };
 
-// Writes the stream's header to `out`: a video track of `width` x `height` packed RGB frames
-// (each nominally `frameDurationNs` long, shown at a 4:3 display shape) and, when
+// The raw pictures a video track carries.
+enum class MkvPixels {
+    rgb24,    // packed 8-bit red, green, blue
+    yuv420p,  // planar Y, then U and V at half the width and height (I420)
+};
+
+struct MkvVideo {
+    int width = 0, height = 0;         // 0: no video track
+    MkvPixels pixels = MkvPixels::rgb24;
+    int displayWidth = 4, displayHeight = 3;  // the shape it is shown at
+    std::int64_t frameDurationNs = 0;  // nominal: each frame lasts until the next one's time
+};
+
+// Writes the stream's header to `out`: the video track `video` (when it has a size) and, when
 // `audioChannels` is 1 or 2, a sound track of signed 16-bit samples at `audioRate` Hz.
 // Returns false when the write fails.
-bool mkvBegin(MkvStream& stream, std::FILE* out, int width, int height, std::int64_t frameDurationNs,
-              int audioRate, int audioChannels);
+bool mkvBegin(MkvStream& stream, std::FILE* out, const MkvVideo& video, int audioRate, int audioChannels);
 
-// One frame, `rgb` being width * height * 3 bytes, shown from `atNs` (nanoseconds from the start,
-// not before the previous frame's time) until the next frame.
-bool mkvVideoFrame(MkvStream& stream, std::int64_t atNs, const std::uint8_t* rgb);
+// One frame (frameBytes bytes in the track's pixels), shown from `atNs` (nanoseconds from the
+// start, not before the previous frame's time) until the next frame.
+bool mkvVideoFrame(MkvStream& stream, std::int64_t atNs, const std::uint8_t* pixels);
 
 // `frames` sound frames (interleaved channels) that start at `atNs`.
 bool mkvAudio(MkvStream& stream, std::int64_t atNs, const std::int16_t* samples, std::size_t frames);

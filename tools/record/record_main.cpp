@@ -13,6 +13,7 @@
 #include "demo/demo.h"
 #include "frame_files.h"
 #include "mkv_stream.h"
+#include "platform/common/command_line.h"
 #include "platform/common/program_end.h"
 #include "platform/common/vga_state.h"
 #include "platform/openmpt/engine_virtual.h"
@@ -21,21 +22,19 @@
 #include "record_options.h"
 #include "recorded_picture.h"
 #include "sound_track.h"
+#include "staged_outputs.h"
 #include "video_pipe.h"
 #include "platform/common/command_line.h"
 
 namespace {
 
+constexpr const char* kProgram = "snorkelvisan-record";
 constexpr std::uint8_t kSpace = ' ';
 constexpr std::uint8_t kSpaceScanCode = 0x39;
 constexpr int kStatusUsage = 64;
-constexpr int kStatusNoFfmpeg = 69;
 constexpr int kStatusCannotWrite = 73;
-constexpr int kStatusInterrupted = 130;
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void onInterrupt(int) { interrupted = 1; }
+// A still picture is sent again at least this often, so that keyframes come as often in time.
+constexpr std::int64_t kRepeatNs = 2000000000;
 
 // Everything a recording writes, and where it stands.
 struct Recording {
@@ -43,16 +42,17 @@ struct Recording {
     bool video = false;
     bool frames = false;
     bool sound = false;          // a sound track is kept (for the video or the WAV file)
+    std::string wavTemp, traceTemp;  // their staged names
     VideoPipe pipe;
-    MkvStream stream;
     FrameFiles files;
     SoundTrack track;
     RecordedPicture picture;
     ShownScreen shown;
-    std::vector<std::uint8_t> rgb;
+    std::vector<std::uint8_t> sent, next;  // the picture last sent to the encoder, and the new one
     ProgressLine progress;
     std::int64_t soundSentFrame = 0;   // sound frames already in the stream
-    std::int64_t lastFrameNs = -1;     // time of the last frame recorded
+    std::int64_t lastFrameNs = -1;     // time of the last frame sent to the encoder or the PNGs
+    std::int64_t nextRepeatNs = kRepeatNs;
     std::string error;                 // the first failure; the run is ended on it
     int errorStatus = 0;               // the exit status for it
 };
@@ -63,47 +63,70 @@ void onSound(void*, const EngineAudioBlock& block) {
     soundPlace(rec.track, block.startNs, block.rate, block.samples, block.frames);
 }
 
-// Sends the sound before sound frame `upTo` (silence where none came) into the stream.
-void sendSoundUpTo(std::int64_t upTo) {
-    if (!rec.video || upTo <= rec.soundSentFrame) return;
-    soundExtendTo(rec.track, upTo);
-    mkvAudio(rec.stream, soundFrameNs(rec.soundSentFrame), rec.track.samples.data() + rec.soundSentFrame * kSoundChannels,
-             std::size_t(upTo - rec.soundSentFrame));
-    rec.soundSentFrame = upTo;
+bool encoderFailed() {
+    videoWhyFailed(rec.pipe, rec.error, rec.errorStatus);
+    return false;
 }
 
-// Records the picture of `frame` at `atNs` (not before the last frame recorded).
-bool recordPicture(const VirtualFrame& frame, std::int64_t atNs) {
-    drawFramePicture(rec.picture, frame);
-    if (rec.frames && !framesWrite(rec.files, atNs, rec.picture, rec.error)) {
-        rec.errorStatus = kStatusCannotWrite;
-        return false;
+// Sends the sound before sound frame `upTo` (silence where none came) to its encoder.
+bool sendSoundUpTo(std::int64_t upTo) {
+    if (!rec.video || upTo <= rec.soundSentFrame) return true;
+    soundExtendTo(rec.track, upTo);
+    bool ok = videoSound(rec.pipe, soundFrameNs(rec.soundSentFrame),
+                         rec.track.samples.data() + rec.soundSentFrame * kSoundChannels,
+                         std::size_t(upTo - rec.soundSentFrame));
+    rec.soundSentFrame = upTo;
+    return ok || encoderFailed();
+}
+
+bool sendPicture(const std::vector<std::uint8_t>& pixels, std::int64_t atNs) {
+    if (!videoFrame(rec.pipe, atNs, pixels.data())) return encoderFailed();
+    rec.lastFrameNs = atNs;
+    while (rec.nextRepeatNs <= atNs) rec.nextRepeatNs += kRepeatNs;
+    return true;
+}
+
+// A retrace at `atNs` for the video. A new picture: the one before it is sent again a retrace
+// earlier when it has stood longer, so that a still taken at any moment (ffmpeg -ss T takes
+// the first frame at or after T) shows what was on the screen then; a still picture: sent again
+// every 2 s, so that a keyframe comes at least that often.
+bool videoRetrace(std::int64_t atNs, bool changed) {
+    if (changed) {
+        if (rec.picture.truecolour || videoLossless(rec.options->videoFile)) pictureToRgb(rec.picture, rec.next);
+        else pictureToYuv420(rec.picture, rec.next);
+        if (rec.lastFrameNs >= 0 && atNs - kRefreshPeriodNs > rec.lastFrameNs &&
+            !sendPicture(rec.sent, atNs - kRefreshPeriodNs))
+            return false;
+        std::swap(rec.sent, rec.next);
+        return sendPicture(rec.sent, atNs);
     }
-    if (rec.video) {
-        // The engine has handed over all the sound up to this frame (onFrame asked for it), so
-        // the stream carries sound and picture in time order.
-        sendSoundUpTo(soundFrameAt(atNs));
-        pictureToRgb(rec.picture, rec.rgb);
-        if (!mkvVideoFrame(rec.stream, atNs, rec.rgb.data())) {
-            rec.error = "ffmpeg stopped reading the frames (its messages are above)";
-            rec.errorStatus = kStatusNoFfmpeg;
+    if (rec.lastFrameNs >= 0 && atNs >= rec.nextRepeatNs) return sendPicture(rec.sent, atNs);
+    return true;
+}
+
+// Records the retrace `frame` shows at `atNs` (not before the last frame recorded).
+bool recordRetrace(const VirtualFrame& frame, std::int64_t atNs) {
+    bool changed = screenChanged(rec.shown, frame);
+    if (changed) {
+        drawFramePicture(rec.picture, frame);
+        if (rec.frames && !framesWrite(rec.files, atNs, rec.picture, rec.error)) {
+            rec.errorStatus = kStatusCannotWrite;
             return false;
         }
     }
-    rec.lastFrameNs = atNs;
+    if (rec.video) {
+        // The engine has handed over all the sound up to this frame (onFrame asked for it).
+        if (!sendSoundUpTo(soundFrameAt(atNs)) || !videoRetrace(atNs, changed)) return false;
+    } else if (changed) {
+        rec.lastFrameNs = atNs;
+    }
     return true;
 }
 
 void onFrame(void*, const VirtualFrame& frame) {
-    if (interrupted) {
-        rec.error = "interrupted";
-        throw ProgramEnd{kStatusInterrupted};
-    }
     if (rec.sound) engineVirtualRenderUpTo(frame.atNs);
-    if (screenChanged(rec.shown, frame)) {
-        // The first retrace's picture stands for the moment of power-on, too.
-        if (!recordPicture(frame, rec.lastFrameNs < 0 ? 0 : frame.atNs)) throw ProgramEnd{rec.errorStatus};
-    }
+    // The first retrace's picture stands for the moment of power-on, too.
+    if (!recordRetrace(frame, rec.lastFrameNs < 0 ? 0 : frame.atNs)) throw ProgramEnd{rec.errorStatus};
     progressUpdate(rec.progress, frame.atNs);
 }
 
@@ -117,40 +140,18 @@ VirtualFrame finalFrame(std::int64_t atNs) {
 bool recordEnd(std::int64_t runEndNs, std::int64_t& endNs) {
     if (rec.sound) engineVirtualRenderUpTo(runEndNs);
     std::int64_t holdEnd = runEndNs + rec.options->holdMs * 1000000;
-    VirtualFrame last = finalFrame(runEndNs);
-    if (screenChanged(rec.shown, last) && !recordPicture(last, std::max<std::int64_t>(runEndNs, rec.lastFrameNs))) return false;
+    if (!recordRetrace(finalFrame(runEndNs), std::max<std::int64_t>(runEndNs, rec.lastFrameNs))) return false;
     // Each frame lasts at least a retrace, so none starts in the hold's last retrace.
-    for (std::int64_t k = runEndNs / kRefreshPeriodNs + 1; (k + 1) * kRefreshPeriodNs <= holdEnd; ++k) {
-        VirtualFrame held = finalFrame(k * kRefreshPeriodNs);
-        if (screenChanged(rec.shown, held) && !recordPicture(held, held.atNs)) return false;
-    }
+    for (std::int64_t k = runEndNs / kRefreshPeriodNs + 1; (k + 1) * kRefreshPeriodNs <= holdEnd; ++k)
+        if (!recordRetrace(finalFrame(k * kRefreshPeriodNs), k * kRefreshPeriodNs)) return false;
     // The last frame lasts one retrace, so a copy at the end of the hold less one retrace ends
     // the video at the end of the hold.
     std::int64_t closing = holdEnd - kRefreshPeriodNs;
     if (rec.video && closing > rec.lastFrameNs) {
-        sendSoundUpTo(soundFrameAt(closing));
-        if (!mkvVideoFrame(rec.stream, closing, rec.rgb.data())) {
-            rec.error = "ffmpeg stopped reading the frames (its messages are above)";
-            rec.errorStatus = kStatusNoFfmpeg;
-            return false;
-        }
-        rec.lastFrameNs = closing;
+        if (!sendSoundUpTo(soundFrameAt(closing)) || !sendPicture(rec.sent, closing)) return false;
     }
     endNs = std::max(holdEnd, rec.lastFrameNs + kRefreshPeriodNs);
-    sendSoundUpTo(soundFrameAt(endNs));
-    return true;
-}
-
-bool checkWritable(const std::string& path, std::string& error) {
-    std::string probe = path + ".part";
-    std::FILE* f = std::fopen(probe.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::fclose(f);
-    std::remove(probe.c_str());
-    return true;
+    return sendSoundUpTo(soundFrameAt(endNs));
 }
 
 // The console text of the run, from the trace's console lines (UTF-8; a line break written as
@@ -177,23 +178,46 @@ void printConsoleFromTrace() {
     if (!endsLine) std::fputc('\n', stdout);
 }
 
-bool writeTrace(const std::string& path) {
+bool writeTrace(const std::string& path, const std::string& shown, std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
-    for (const std::string& line : virtualTrace()) std::fprintf(f, "%s\n", line.c_str());
-    return std::fclose(f) == 0;
-}
-
-void discardOutputs() {
-    if (rec.video) videoAbandon(rec.pipe);
-    if (rec.frames) framesDiscard(rec.files);
+    bool ok = f != nullptr;
+    for (const std::string& line : virtualTrace())
+        if (ok) ok = std::fprintf(f, "%s\n", line.c_str()) >= 0;
+    int e = errno;
+    if (f && std::fclose(f) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) error = "cannot write the trace to " + shown + ": " + std::strerror(e);
+    return ok;
 }
 
 int fail(const std::string& message, int status) {
     progressClear(rec.progress);
-    std::fprintf(stderr, "snorkelvisan-record: %s\n", message.c_str());
-    discardOutputs();
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    if (rec.frames) framesDiscard(rec.files);
+    discardStaged();
     return status;
+}
+
+// Stages every output before the run, so a bad place costs no waiting.
+bool stageOutputs(const RecordOptions& options, std::string& error, int& status) {
+    status = kStatusCannotWrite;
+    if (rec.frames && !folderFreeForOutput(options.framesDir, error)) return false;
+    if (!options.traceFile.empty() && (rec.traceTemp = stageOutput(options.traceFile, StagedKind::file, error)).empty())
+        return false;
+    if (!options.wavFile.empty() && (rec.wavTemp = stageOutput(options.wavFile, StagedKind::file, error)).empty())
+        return false;
+    if (rec.frames) {
+        std::string dir = stageOutput(options.framesDir, StagedKind::folder, error);
+        if (dir.empty() || !framesBegin(rec.files, dir, options.framesDir, error)) return false;
+    }
+    if (rec.video) {
+        VideoSettings settings{options.videoFile, options.rate, rec.picture.width, rec.picture.height,
+                               rec.picture.truecolour};
+        if (!videoStart(rec.pipe, settings, error, status)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -202,82 +226,55 @@ int main(int argc, char** argv) {
     cli::startProgram("snorkelvisan-record");
     RecordOptions options;
     std::string error;
-    if (!parseRecordOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "snorkelvisan-record: %s\n%s", error.c_str(), recordUsage());
-        return kStatusUsage;
-    }
-    if (options.help) {
-        std::fputs(recordUsage(), stdout);
-        return 0;
-    }
+    if (!parseRecordOptions(argc, argv, options, error)) return cli::usageError(kProgram, error, kStatusUsage);
+    if (options.help) return cli::printHelp(kProgram, recordUsage());
+    if (options.version) return cli::printVersion(kProgram);
+    if (!options.anyOutput())
+        return cli::usageError(kProgram,
+                               "nothing to record: give a video file (such as demo.mp4 or demo.mkv), --frames DIR, "
+                               "--wav FILE or --trace FILE",
+                               kStatusUsage);
     rec.options = &options;
     rec.video = !options.videoFile.empty();
     rec.frames = !options.framesDir.empty();
     rec.sound = rec.video || !options.wavFile.empty();
-    bool recording = rec.video || rec.frames || rec.sound;
 
-    // While recording, an interruption ends the run at its next retrace and the outputs go.
-    if (recording) {
-        std::signal(SIGINT, onInterrupt);
-        std::signal(SIGTERM, onInterrupt);
-    }
-    // Every output is tried before the run, so a bad place costs no waiting.
-    if (!options.wavFile.empty() && !checkWritable(options.wavFile, error)) return fail(error, kStatusCannotWrite);
-    if (!options.traceFile.empty() && !checkWritable(options.traceFile, error)) return fail(error, kStatusCannotWrite);
-    if (rec.frames && !framesBegin(rec.files, options.framesDir, error)) return fail(error, kStatusCannotWrite);
-    pictureInit(rec.picture, options.scale);
+    // From here a signal removes everything staged and ends the program at once.
+    discardStagedOnSignals(kProgram);
     std::signal(SIGPIPE, SIG_IGN);
-    if (rec.video) {
-        VideoSettings settings{options.videoFile, options.rate};
-        if (!videoStart(rec.pipe, settings, error)) {
-            rec.video = false;
-            bool cannotWrite = error.rfind("cannot write", 0) == 0;
-            return fail(error, cannotWrite ? kStatusCannotWrite : kStatusNoFfmpeg);
-        }
-        mkvBegin(rec.stream, rec.pipe.in, rec.picture.width, rec.picture.height, kRefreshPeriodNs, kSoundRate,
-                 kSoundChannels);
-    }
+    if (options.width > 0) pictureInitSized(rec.picture, options.width, options.height);
+    else pictureInit(rec.picture, options.scale);
+    int status = 0;
+    if (!stageOutputs(options, error, status)) return fail(error, status);
 
     progressStart(rec.progress);
     // The progress line and the demo's console text would share the terminal's last line; while
     // the line is live, the console text is taken from the trace and printed after the run.
-    bool consoleAfterRun = recording && rec.progress.live && ::isatty(1) == 1;
+    bool consoleAfterRun = rec.progress.live && ::isatty(1) == 1;
     VirtualConfig config;
     config.echoConsole = !consoleAfterRun;
     config.recordTrace = !options.traceFile.empty() || consoleAfterRun;
     for (std::int64_t ms : options.keyTimesMs) config.keys.push_back({ms * 1000000, kSpace, kSpaceScanCode});
-    if (recording) {
-        config.onFrame = onFrame;
-        engineVirtualSetAudioSink(rec.sound ? onSound : nullptr, nullptr);
-    }
-    int status = virtualRun(demoMain, config);
+    if (rec.video || rec.frames || rec.sound) config.onFrame = onFrame;
+    engineVirtualSetAudioSink(rec.sound ? onSound : nullptr, nullptr);
+    status = virtualRun(demoMain, config);
     if (consoleAfterRun) {
         progressClear(rec.progress);
         printConsoleFromTrace();
     }
     std::fflush(stdout);
-
-    if (status == kStatusInterrupted && interrupted) return fail("interrupted; nothing was kept", kStatusInterrupted);
     if (!rec.error.empty()) return fail(rec.error, rec.errorStatus);
-    if (!options.traceFile.empty() && !writeTrace(options.traceFile)) {
-        std::fprintf(stderr, "snorkelvisan-record: cannot write the trace to %s\n", options.traceFile.c_str());
-        discardOutputs();
-        return status == 0 ? kStatusCannotWrite : status;
-    }
-    if (!recording) return status;
 
     std::int64_t endNs = 0;
     if (!recordEnd(virtualNowNs(), endNs)) return fail(rec.error, rec.errorStatus);
     if (rec.frames && !framesEnd(rec.files, endNs, error)) return fail(error, kStatusCannotWrite);
-    if (!options.wavFile.empty() && !writeWavFile(options.wavFile, rec.track, soundFrameAt(endNs), error))
+    if (!options.wavFile.empty() && !writeWavFile(rec.wavTemp, options.wavFile, rec.track, soundFrameAt(endNs), error))
         return fail(error, kStatusCannotWrite);
-    if (rec.video) {
-        if (!videoFinish(rec.pipe, error)) {
-            rec.video = false;
-            if (!options.wavFile.empty()) std::remove(options.wavFile.c_str());
-            return fail(error, kStatusNoFfmpeg);
-        }
-    }
+    if (!options.traceFile.empty() && !writeTrace(rec.traceTemp, options.traceFile, error))
+        return fail(error, kStatusCannotWrite);
+    int encoderStatus = 0;
+    if (rec.video && !videoFinish(rec.pipe, error, encoderStatus)) return fail(error, encoderStatus);
+    if (!commitStaged(error)) return fail(error, kStatusCannotWrite);
     progressEnd(rec.progress, endNs);
     return status;
 }

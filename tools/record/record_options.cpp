@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kMaxRate = 1000;
 constexpr std::int64_t kMaxHoldMs = 600000;
+constexpr long long kMinWidth = 320, kMaxWidth = 7680, kMinHeight = 200, kMaxHeight = 4320;
 
 bool parseKeyTimes(const std::string& list, std::vector<std::int64_t>& out, std::string& error) {
     std::size_t at = 0;
@@ -46,33 +47,52 @@ bool parseWhole(const std::string& text, long long low, long long high, long lon
 }  // namespace
 
 const char* recordUsage() {
-    return "usage: snorkelvisan-record [OUT] [--frames DIR] [--wav FILE] [--rate FPS] [--scale N]\n"
-           "                           [--hold MS] [--keys MS[,MS...]] [--trace FILE]\n"
+    return "Usage: snorkelvisan-record [OUT] [--frames DIR] [--wav FILE] [--trace FILE] [OPTION]...\n"
            "Runs the demo on the virtual machine in the current directory (which holds the data\n"
            "files), as fast as the machine allows, records what it shows and plays, and exits with\n"
-           "the demo's status.\n"
+           "the demo's status. Give at least one of the outputs.\n"
+           "\n"
+           "Outputs:\n"
            "  OUT                a video with its sound, made by ffmpeg: .mp4, .m4v or .mov (H.264 and\n"
-           "                     AAC) or .mkv (H.264 and FLAC), 640x400 shown at 4:3\n"
+           "                     AAC, for players and video sites) or .mkv (FFV1 and FLAC, lossless:\n"
+           "                     every pixel exactly, for archives)\n"
            "  --frames DIR       a PNG file for every frame that shows something new, and the list\n"
            "                     DIR/frames.txt of the virtual time (ms) at which each is first shown\n"
-           "                     and of the end\n"
+           "                     and of the end; DIR must be new or empty\n"
            "  --wav FILE         the sound as a WAV file (44.1 kHz, 16-bit stereo)\n"
-           "  --rate FPS         the video's frame rate; without it each frame keeps its retrace time\n"
-           "                     (70.086 a second) and a still picture is one long frame (the PNG\n"
+           "  --trace FILE       the trace of every display, console, key, clock and engine event\n"
+           "                     with its virtual time\n"
+           "\n"
+           "Options:\n"
+           "  --size WxH         the picture in square pixels, WxH (even numbers), such as 960x720,\n"
+           "                     1440x1080, 1600x1200 or 2880x2160; every VGA pixel gets the same\n"
+           "                     share of it, as in the window (a size not 4:3 gets black borders)\n"
+           "  --scale N          instead: 640N x 400N shown at 4:3, its pixels N x N blocks (1..8,\n"
+           "                     default 1); mode 13h pixels are 2x2 blocks, text cells 8x16\n"
+           "  --rate FPS         a constant frame rate; without it each frame keeps its retrace time\n"
+           "                     (70.086 a second), a still picture is sent once, and a copy of it\n"
+           "                     goes in a retrace before the next picture and every 2 s (the PNG\n"
            "                     frames always keep their retrace times)\n"
-           "  --scale N          picture size 640N x 400N, its pixels N x N blocks (1..8, default 1)\n"
            "  --hold MS          keep the last screen (the credits) MS more at the end (default 4000)\n"
            "  --keys MS[,MS...]  press a key (space) at each given virtual millisecond\n"
-           "  --trace FILE       write the trace of every display, console, key, clock and engine\n"
-           "                     event with its virtual time to FILE\n"
-           "Mode 13h pixels are 2x2 blocks of the picture and the text screen has 8x16 cells.\n"
+           "  --help             show this help and exit\n"
+           "  --version          show the version and exit\n"
+           "\n"
            "When the demo waits for a key and no scripted key is left, the run ends with status 2.\n"
-           "Exit status: the demo's; 64 for a bad command line, 73 when an output cannot be\n"
-           "written, 69 when ffmpeg cannot be run or fails, 130 when interrupted. A failed\n"
-           "recording leaves no partial output behind.\n";
+           "Every output is written under a temporary name beside it and takes its name only when\n"
+           "the whole recording succeeded; a failed or interrupted recording leaves nothing.\n"
+           "\n"
+           "Exit status:\n"
+           "  0    the demo ran to its end and everything was written\n"
+           "  1, 2 the demo's own (a data file missing; 2: waiting for a key that never came)\n"
+           "  64   a bad command line\n"
+           "  69   ffmpeg cannot be run or failed\n"
+           "  73   an output cannot be written (no such folder, no permission, the disk full)\n"
+           "  129, 130, 131, 143  ended by SIGHUP, SIGINT, SIGQUIT or SIGTERM\n";
 }
 
 bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::string& error) {
+    bool sizeGiven = false, scaleGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -86,6 +106,21 @@ bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
         std::string v;
         if (a == "--help" || a == "-h") {
             options.help = true;
+        } else if (a == "--version") {
+            options.version = true;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            std::size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !parseWhole(v.substr(0, x), kMinWidth, kMaxWidth, w) ||
+                !parseWhole(v.substr(x + 1), kMinHeight, kMaxHeight, h) || w % 2 != 0 || h % 2 != 0) {
+                error = "--size takes WIDTHxHEIGHT in even numbers from 320x200 to 7680x4320, such as 1440x1080; not \"" +
+                        v + "\"";
+                return false;
+            }
+            options.width = int(w);
+            options.height = int(h);
+            sizeGiven = true;
         } else if (a == "--keys") {
             if (!value(v) || !parseKeyTimes(v, options.keyTimesMs, error)) return false;
         } else if (a == "--trace") {
@@ -102,6 +137,7 @@ bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
                 return false;
             }
             options.scale = int(n);
+            scaleGiven = true;
         } else if (a == "--hold") {
             long long n;
             if (!value(v)) return false;
@@ -133,6 +169,10 @@ bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
             }
             options.videoFile = a;
         }
+    }
+    if (sizeGiven && scaleGiven) {
+        error = "--size and --scale both set the picture's size; give one of them";
+        return false;
     }
     return true;
 }

@@ -12,8 +12,12 @@ struct RecordOptions {
     std::string wavFile;                   // where the sound goes as WAV; empty: none
     double rate = 0;                       // frames per second of the video; 0: the retrace's own
     int scale = 1;                         // 1..8: the picture is 640x400 times this
+    int width = 0, height = 0;             // --size: the picture in square pixels; 0: not given
     std::int64_t holdMs = 4000;            // the last screen (the credits) stays this long at the end
     bool help = false;
+    bool version = false;
+
+    bool anyOutput() const { return !videoFile.empty() || !framesDir.empty() || !wavFile.empty() || !traceFile.empty(); }
 };
 
 // Parses argv; on a bad argument returns false with a message in `error`.

@@ -28,7 +28,19 @@ void spreadRows(RecordedPicture& picture, int sourceWidth, int sourceHeight, int
 
 }  // namespace
 
+void pictureInitSized(RecordedPicture& picture, int width, int height) {
+    picture.truecolour = true;
+    picture.scale = 1;
+    picture.width = width;
+    picture.height = height;
+    picture.indices.clear();
+    picture.argb.assign(std::size_t(width) * height, 0xFF000000u);
+    picture.source.assign(std::size_t(kTextImageWidth) * kTextImageHeight, 0xFF000000u);
+    picture.place = letterboxRect(width, height);
+}
+
 void pictureInit(RecordedPicture& picture, int scale) {
+    picture.truecolour = false;
     picture.scale = std::clamp(scale, 1, kMaxPictureScale);
     picture.width = kPictureWidth * picture.scale;
     picture.height = kPictureHeight * picture.scale;
@@ -74,18 +86,118 @@ void drawTextPicture(RecordedPicture& picture, const TextScreen& text, bool curs
 }
 
 void drawFramePicture(RecordedPicture& picture, const VirtualFrame& frame) {
+    if (picture.truecolour) {
+        // The screen's own pixels (320x200, or the text screen's 720x400 in 9x16 cells), then
+        // the window's scaler into the 4:3 place.
+        bool text = frame.mode == kModeText;
+        int w = text ? kTextImageWidth : kGraphicsWidth, h = text ? kTextImageHeight : kGraphicsHeight;
+        if (text) textImage(*frame.text, cursorShownAt(frame.atNs), picture.source.data(), w);
+        else graphicsImage(frame.pixels, frame.dac, picture.source.data(), w);
+        const ScreenRect& r = picture.place;
+        scalerPrepare(picture.scaler, w, h, r.width, r.height);
+        scalePicture(picture.scaler, picture.source.data(), w,
+                     picture.argb.data() + std::size_t(r.y) * picture.width + r.x, picture.width);
+        return;
+    }
     if (frame.mode == kModeText) drawTextPicture(picture, *frame.text, cursorShownAt(frame.atNs));
     else drawGraphicsPicture(picture, frame.pixels, frame.dac);
 }
 
 void pictureToRgb(const RecordedPicture& picture, std::vector<std::uint8_t>& rgb) {
-    rgb.resize(picture.indices.size() * 3);
+    rgb.resize(std::size_t(picture.width) * picture.height * 3);
     std::uint8_t* to = rgb.data();
+    if (picture.truecolour) {
+        for (std::uint32_t p : picture.argb) {
+            to[0] = std::uint8_t(p >> 16);
+            to[1] = std::uint8_t(p >> 8);
+            to[2] = std::uint8_t(p);
+            to += 3;
+        }
+        return;
+    }
     for (std::uint8_t index : picture.indices) {
         to[0] = picture.colours[index][0];
         to[1] = picture.colours[index][1];
         to[2] = picture.colours[index][2];
         to += 3;
+    }
+}
+
+namespace {
+
+// BT.709 at limited range, in 1/65536: Y = 16 + (0.1826 R + 0.6142 G + 0.0620 B), and the
+// colour differences around 128.
+struct Yuv {
+    int y, u, v;
+};
+
+Yuv yuvOf(int r, int g, int b) {
+    return {16 * 65536 + 11966 * r + 40254 * g + 4064 * b,
+            128 * 65536 - 6596 * r - 22189 * g + 28785 * b,
+            128 * 65536 + 28785 * r - 26145 * g - 2640 * b};
+}
+
+Yuv yuvOf(const std::uint8_t rgb[3]) { return yuvOf(rgb[0], rgb[1], rgb[2]); }
+
+Yuv yuvOfPixel(std::uint32_t p) { return yuvOf(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)); }
+
+std::uint8_t rounded(int v) { return std::uint8_t(std::clamp((v + 32768) >> 16, 0, 255)); }
+
+void truecolourToYuv420(const RecordedPicture& picture, std::uint8_t* yPlane, std::uint8_t* u, std::uint8_t* v) {
+    const int w = picture.width, h = picture.height;
+    for (int y = 0; y < h; y += 2) {
+        const std::uint32_t* top = picture.argb.data() + std::size_t(y) * w;
+        const std::uint32_t* bottom = top + w;
+        std::uint8_t* yTop = yPlane + std::size_t(y) * w;
+        std::uint8_t* yBottom = yTop + w;
+        for (int x = 0; x < w; x += 2) {
+            Yuv a = yuvOfPixel(top[x]), b = yuvOfPixel(top[x + 1]), c = yuvOfPixel(bottom[x]),
+                d = yuvOfPixel(bottom[x + 1]);
+            yTop[x] = rounded(a.y);
+            yTop[x + 1] = rounded(b.y);
+            yBottom[x] = rounded(c.y);
+            yBottom[x + 1] = rounded(d.y);
+            *u++ = rounded((a.u + b.u + c.u + d.u) / 4);
+            *v++ = rounded((a.v + b.v + c.v + d.v) / 4);
+        }
+    }
+}
+
+}  // namespace
+
+void pictureToYuv420(const RecordedPicture& picture, std::vector<std::uint8_t>& yuv) {
+    const int w = picture.width, h = picture.height;
+    const std::size_t plane = std::size_t(w) * h;
+    yuv.resize(plane + 2 * (plane / 4));
+    if (picture.truecolour) {
+        truecolourToYuv420(picture, yuv.data(), yuv.data() + plane, yuv.data() + plane + plane / 4);
+        return;
+    }
+    Yuv table[256];
+    std::uint8_t luma[256];
+    for (int i = 0; i < picture.colourCount; ++i) {
+        table[i] = yuvOf(picture.colours[i]);
+        luma[i] = rounded(table[i].y);
+    }
+    for (int i = picture.colourCount; i < 256; ++i) {
+        table[i] = {};
+        luma[i] = 16;
+    }
+    const std::uint8_t* in = picture.indices.data();
+    for (std::size_t i = 0; i < plane; ++i) yuv[i] = luma[in[i]];
+    std::uint8_t* u = yuv.data() + plane;
+    std::uint8_t* v = u + plane / 4;
+    for (int y = 0; y < h; y += 2) {
+        const std::uint8_t* top = in + std::size_t(y) * w;
+        const std::uint8_t* bottom = top + w;
+        for (int x = 0; x < w; x += 2) {
+            const Yuv& a = table[top[x]];
+            const Yuv& b = table[top[x + 1]];
+            const Yuv& c = table[bottom[x]];
+            const Yuv& d = table[bottom[x + 1]];
+            *u++ = rounded((a.u + b.u + c.u + d.u) / 4);
+            *v++ = rounded((a.v + b.v + c.v + d.v) / 4);
+        }
     }
 }
 

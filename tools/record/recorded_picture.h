@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/common/screen_scaler.h"
 #include "platform/common/text_screen.h"
 #include "platform/virtual/virtual_machine.h"
 
@@ -16,15 +17,27 @@ constexpr int kMaxPictureScale = 8;
 
 struct RecordedPicture {
     int scale = 1;                     // 1..kMaxPictureScale: each base pixel as scale x scale
-    int width = 0;                     // kPictureWidth * scale
-    int height = 0;                    // kPictureHeight * scale
+    int width = 0;                     // kPictureWidth * scale, or the size asked for
+    int height = 0;                    // kPictureHeight * scale, or the size asked for
     std::vector<std::uint8_t> indices; // width * height colour indices, row-major
     std::uint8_t colours[256][3] = {}; // each index's colour, 8-bit red, green, blue
     int colourCount = 0;               // indices in use are 0..colourCount-1 (16 or 256)
+
+    // In square pixels at a size of its own, the picture is scaled as the window scales it, and
+    // a pixel where two VGA pixels meet is their blend: then it is 0xFFRRGGBB pixels instead.
+    bool truecolour = false;
+    std::vector<std::uint32_t> argb;   // width * height, row-major
+    std::vector<std::uint32_t> source; // the screen's own pixels, before scaling
+    ScreenRect place{};                // where the 4:3 picture goes (black around it)
+    Scaler scaler;
 };
 
 // Sizes the picture for `scale` (clamped to 1..kMaxPictureScale) and clears it to index 0.
 void pictureInit(RecordedPicture& picture, int scale);
+
+// Sizes the picture to `width` x `height` square pixels (the 4:3 screen as large as fits,
+// centred, black around it) and clears it to black.
+void pictureInitSized(RecordedPicture& picture, int width, int height);
 
 // The mode 13h screen: `pixels` (64000 indices, 320x200) through `dac` (256 entries of 6-bit
 // components, shown as v*4 + v/16, as the window does).
@@ -39,6 +52,11 @@ void drawFramePicture(RecordedPicture& picture, const VirtualFrame& frame);
 
 // The picture as packed 8-bit RGB, width * height * 3 bytes into `rgb` (resized as needed).
 void pictureToRgb(const RecordedPicture& picture, std::vector<std::uint8_t>& rgb);
+
+// The picture as yuv420p (I420) in BT.709 at limited range: the Y plane, then U and V at half the
+// width and height, each chroma sample the mean of its 2x2 block (in mode 13h at scale 1 or
+// more the block is one source pixel). Needs an even width and height.
+void pictureToYuv420(const RecordedPicture& picture, std::vector<std::uint8_t>& yuv);
 
 // What the last recorded frame showed, to tell whether a new retrace shows anything different.
 struct ShownScreen {

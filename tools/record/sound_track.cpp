@@ -2,8 +2,9 @@
 #include "sound_track.h"
 
 #include <algorithm>
-
-#include "sci_format.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -43,7 +44,8 @@ void soundPlace(SoundTrack& track, std::int64_t startNs, std::uint32_t rate, con
     }
 }
 
-bool writeWavFile(const std::string& path, const SoundTrack& track, std::int64_t frameCount, std::string& error) {
+bool writeWavFile(const std::string& path, const std::string& shown, const SoundTrack& track, std::int64_t frameCount,
+                  std::string& error) {
     std::uint32_t dataBytes = std::uint32_t(std::max<std::int64_t>(frameCount, 0) * kSoundChannels * 2);
     std::vector<std::uint8_t> bytes;
     bytes.reserve(44 + dataBytes);
@@ -62,5 +64,13 @@ bool writeWavFile(const std::string& path, const SoundTrack& track, std::int64_t
     std::size_t have = std::min<std::size_t>(track.samples.size(), dataBytes / 2);
     for (std::size_t i = 0; i < have; ++i) putLe(bytes, std::uint16_t(track.samples[i]), 2);
     bytes.resize(44 + std::size_t(dataBytes), 0);
-    return formats::writeFileAtomically(path, bytes, &error);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    int e = errno;
+    if (f && std::fclose(f) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) error = "cannot write " + shown + ": " + std::strerror(e);
+    return ok;
 }

@@ -28,7 +28,8 @@ void soundPlace(SoundTrack& track, std::int64_t startNs, std::uint32_t rate, con
 // Pads the track with silence up to sound frame `frame` (exclusive); never shortens it.
 void soundExtendTo(SoundTrack& track, std::int64_t frame);
 
-// Writes frames [0, frameCount) of the track (silence past its end) as a WAV file at `path`,
-// through a temporary file beside it, so a failure leaves nothing behind. On failure returns
+// Writes frames [0, frameCount) of the track (silence past its end) as a WAV file at `path` (a
+// staged name: the recording renames it to `shown` when everything is done). On failure returns
 // false with the reason in `error`.
-bool writeWavFile(const std::string& path, const SoundTrack& track, std::int64_t frameCount, std::string& error);
+bool writeWavFile(const std::string& path, const std::string& shown, const SoundTrack& track, std::int64_t frameCount,
+                  std::string& error);

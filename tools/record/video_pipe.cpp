@@ -1,14 +1,20 @@
-// Starting, feeding and finishing ffmpeg.
+// Starting, feeding and finishing the ffmpeg processes.
 #include "video_pipe.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
+
+#include "platform/common/command_line.h"
+#include "sound_track.h"
+#include "staged_outputs.h"
 
 extern char** environ;
 
@@ -17,17 +23,26 @@ namespace {
 struct Container {
     const char* extension;
     const char* format;       // ffmpeg's muxer
-    const char* audioCodec;
+    bool lossless;            // FFV1 and FLAC; otherwise H.264 and AAC
     bool faststart;           // index at the front, so players can start before the whole file is read
 };
 
-// H.264 everywhere: fast at this picture size, and played by everything.
 const Container kContainers[] = {
-    {".mp4", "mp4", "aac", true},
-    {".m4v", "mp4", "aac", true},
-    {".mov", "mov", "aac", true},
-    {".mkv", "matroska", "flac", false},
+    {".mp4", "mp4", false, true},
+    {".m4v", "mp4", false, true},
+    {".mov", "mov", false, true},
+    {".mkv", "matroska", true, false},
 };
+
+// A keyframe at least this often, so players and sites seek quickly anywhere in the file.
+constexpr const char* kKeyframeSeconds = "2";
+
+// What the file says about itself.
+constexpr const char* kTitle = "Snorkelvisan";
+constexpr const char* kArtist = "The Snorkelvisan developers";
+constexpr const char* kYear = "2026";
+constexpr const char* kComment =
+    "A port to Linux of a DOS demo for VGA mode 13h. The art and the music are new, made for this port.";
 
 std::string lowerExtension(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -51,26 +66,150 @@ std::string rateText(double rate) {
     return text;
 }
 
-// The arguments that ffmpeg gets, without the program name.
-std::vector<std::string> ffmpegArguments(const VideoSettings& settings, const std::string& partPath) {
-    const Container* c = containerOf(settings.outPath);
-    std::vector<std::string> a = {"-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "matroska",
-                                  "-i", "pipe:0", "-map", "0:v", "-map", "0:a?",
-                                  // Cartoon pictures, mostly still: x264's fast preset is plenty.
-                                  "-c:v", "libx264", "-preset", "veryfast", "-tune", "animation", "-crf", "18",
-                                  "-pix_fmt", "yuv420p", "-aspect", "4:3"};
-    if (settings.rate > 0) {
-        a.insert(a.end(), {"-fps_mode", "cfr", "-r", rateText(settings.rate)});
+std::vector<std::string> commonArguments() { return {"-hide_banner", "-nostdin", "-loglevel", "error", "-y"}; }
+
+// The picture encoder: the stream on its standard input into `scratch`.
+std::vector<std::string> pictureArguments(const Container& c, const VideoSettings& s, const std::string& scratch) {
+    std::vector<std::string> a = commonArguments();
+    a.insert(a.end(), {"-f", "matroska", "-i", "pipe:0", "-map", "0:v"});
+    if (c.lossless) {
+        // Every pixel exactly, in RGB; every frame a keyframe, in slices for two or more cores.
+        a.insert(a.end(), {"-c:v", "ffv1", "-level", "3", "-slices", "4", "-g", "1", "-pix_fmt", "bgr0"});
     } else {
-        // Each frame keeps its retrace time; a still picture is one long frame.
-        a.insert(a.end(), {"-fps_mode", "passthrough"});
+        // Cartoon pictures, mostly still: x264's fast preset is plenty. No B-frames: between
+        // frames seconds apart they gain nothing, and they would shift the decoding times so
+        // far that the MP4 track reads shorter than it is. The frames come as yuv420p in BT.709
+        // (limited range), and the file says so.
+        a.insert(a.end(), {"-c:v", "libx264", "-preset", "veryfast", "-tune", "animation", "-crf", "18", "-bf", "0",
+                           "-force_key_frames", std::string("expr:gte(t,n_forced*") + kKeyframeSeconds + ")",
+                           "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
+                           "-color_range", "tv"});
     }
-    a.insert(a.end(), {"-c:a", c ? c->audioCodec : "aac"});
-    // ffmpeg's default AAC search costs more than all the pictures; its fast coder is plenty here.
-    if (c && std::strcmp(c->audioCodec, "aac") == 0) a.insert(a.end(), {"-aac_coder", "fast", "-b:a", "192k"});
-    if (c && c->faststart) a.insert(a.end(), {"-movflags", "+faststart"});
-    a.insert(a.end(), {"-f", c ? c->format : "mp4", partPath});
+    a.insert(a.end(), {"-aspect", s.squarePixels ? std::to_string(s.width) + ":" + std::to_string(s.height) : "4:3"});
+    // Without a rate each frame keeps its retrace time. ffmpeg's own constant rate guesses the
+    // last frame's length from those before it; the fps filter ends it where the stream ends.
+    if (s.rate > 0) a.insert(a.end(), {"-vf", "fps=" + rateText(s.rate)});
+    a.insert(a.end(), {"-fps_mode", "passthrough"});
+    a.insert(a.end(), {"-f", c.format, scratch});
     return a;
+}
+
+// The sound encoder.
+std::vector<std::string> soundArguments(const Container& c, const std::string& scratch) {
+    std::vector<std::string> a = commonArguments();
+    a.insert(a.end(), {"-f", "matroska", "-i", "pipe:0", "-map", "0:a"});
+    // ffmpeg's default AAC search costs more than all the pictures; its fast coder is plenty here.
+    if (c.lossless) a.insert(a.end(), {"-c:a", "flac"});
+    else a.insert(a.end(), {"-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k"});
+    a.insert(a.end(), {"-f", c.format, scratch});
+    return a;
+}
+
+// Both scratch files into the output by copying, with the tags.
+std::vector<std::string> muxArguments(const Container& c, const VideoPipe& v) {
+    std::vector<std::string> a = commonArguments();
+    a.insert(a.end(), {"-i", v.videoScratch, "-i", v.soundScratch, "-map", "0:v", "-map", "1:a", "-c", "copy",
+                       "-map_metadata", "-1", "-metadata", std::string("title=") + kTitle, "-metadata",
+                       std::string("artist=") + kArtist, "-metadata", std::string("date=") + kYear, "-metadata",
+                       std::string("comment=") + kComment, "-metadata",
+                       std::string("encoded_by=snorkelvisan-record ") + cli::version()});
+    if (c.faststart) a.insert(a.end(), {"-movflags", "+faststart"});
+    a.insert(a.end(), {"-f", c.format, v.outTemp});
+    return a;
+}
+
+// Starts ffmpeg with `args`, its standard input a new pipe when `in` is given. The staged
+// signals are held until the child is recorded, and the child gets them at their defaults.
+bool spawnFfmpeg(const std::vector<std::string>& args, FfmpegChild& child, bool withInput, std::string& error) {
+    SignalsHeld held;
+    int fds[2] = {-1, -1};
+    if (withInput && ::pipe2(fds, O_CLOEXEC) != 0) {
+        error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (withInput) posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    else posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, ours;
+    sigemptyset(&none);
+    stagedSignals(&ours);
+    sigaddset(&ours, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &ours);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("ffmpeg"));
+    for (std::string& s : copy) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int spawned = posix_spawnp(&child.pid, "ffmpeg", &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (withInput) ::close(fds[0]);
+    if (spawned != 0) {
+        if (withInput) ::close(fds[1]);
+        child.pid = -1;
+        error = std::string("cannot start ffmpeg (install the Debian package ffmpeg): ") + std::strerror(spawned);
+        return false;
+    }
+    stageChild(child.pid);
+    if (!withInput) return true;
+    child.in = ::fdopen(fds[1], "wb");
+    if (!child.in) {
+        ::close(fds[1]);
+        error = "cannot write to ffmpeg";
+        return false;
+    }
+    // Whole frames go through in few system calls.
+    std::setvbuf(child.in, nullptr, _IOFBF, 1 << 20);
+    return true;
+}
+
+// Closes the child's input (when open) and waits for it. Returns its wait status.
+int waitFfmpeg(FfmpegChild& child, bool* fed = nullptr) {
+    if (child.in) {
+        bool ok = std::fflush(child.in) == 0;
+        ok = std::fclose(child.in) == 0 && ok;
+        if (fed) *fed = ok;
+        child.in = nullptr;
+    }
+    int status = 0;
+    if (child.pid > 0) {
+        while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        unstageChild(child.pid);
+    }
+    child.pid = -1;
+    return status;
+}
+
+std::string describe(int status) {
+    if (WIFSIGNALED(status)) return "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
+    return "ffmpeg failed with status " + std::to_string(WEXITSTATUS(status)) + " (its messages are above)";
+}
+
+bool succeeded(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+// ffmpeg says only that a write failed; when the output's disk has no room left, that was why.
+bool diskFull(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct statvfs fs;
+    if (::statvfs(dir.c_str(), &fs) != 0) return false;
+    return std::uint64_t(fs.f_bavail) * fs.f_frsize < (std::uint64_t(1) << 20);
+}
+
+void failure(const VideoPipe& v, const std::string& what, std::string& error, int& status) {
+    if (diskFull(v.outPath)) {
+        error = "cannot write " + v.outPath + ": no space left on the disk";
+        status = 73;
+    } else {
+        error = what;
+        status = 69;
+    }
 }
 
 }  // namespace
@@ -83,86 +222,85 @@ bool videoContainerKnown(const std::string& path, std::string* known) {
     return containerOf(path) != nullptr;
 }
 
-bool videoStart(VideoPipe& video, const VideoSettings& settings, std::string& error) {
-    video = VideoPipe{};
+bool videoLossless(const std::string& path) {
+    const Container* c = containerOf(path);
+    return c && c->lossless;
+}
+
+bool videoStart(VideoPipe& video, const VideoSettings& settings, std::string& error, int& status) {
+    const Container* c = containerOf(settings.outPath);
+    status = 73;
+    if (!c) {
+        error = "cannot write " + settings.outPath + ": not a kind of video the recorder writes";
+        return false;
+    }
+    video.container = c;
     video.outPath = settings.outPath;
-    video.partPath = settings.outPath + ".part";
-    std::FILE* probe = std::fopen(video.partPath.c_str(), "wb");
-    if (!probe) {
-        error = "cannot write " + settings.outPath + ": " + std::strerror(errno);
-        return false;
-    }
-    std::fclose(probe);
+    video.squarePixels = settings.squarePixels;
+    video.pixels = c->lossless ? MkvPixels::rgb24 : MkvPixels::yuv420p;
+    video.outTemp = stageOutput(settings.outPath, StagedKind::file, error);
+    if (video.outTemp.empty()) return false;
+    video.videoScratch = stageOutput(settings.outPath, StagedKind::scratch, error);
+    if (video.videoScratch.empty()) return false;
+    video.soundScratch = stageOutput(settings.outPath, StagedKind::scratch, error);
+    if (video.soundScratch.empty()) return false;
 
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
-        std::remove(video.partPath.c_str());
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-    std::vector<std::string> args = ffmpegArguments(settings, video.partPath);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>("ffmpeg"));
-    for (std::string& s : args) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    int spawned = posix_spawnp(&video.pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[0]);
-    if (spawned != 0) {
-        ::close(fds[1]);
-        std::remove(video.partPath.c_str());
-        video.pid = -1;
-        error = std::string("cannot start ffmpeg (install the Debian package ffmpeg): ") + std::strerror(spawned);
-        return false;
-    }
-    video.in = ::fdopen(fds[1], "wb");
-    if (!video.in) {
-        ::close(fds[1]);
-        videoAbandon(video);
-        error = "cannot write to ffmpeg";
-        return false;
-    }
-    // Whole frames go through in few system calls.
-    std::setvbuf(video.in, nullptr, _IOFBF, 1 << 20);
-    return true;
-}
-
-bool videoFinish(VideoPipe& video, std::string& error) {
-    bool fed = std::fflush(video.in) == 0;
-    fed = std::fclose(video.in) == 0 && fed;
-    video.in = nullptr;
-    int status = 0;
-    while (::waitpid(video.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    video.pid = -1;
-    bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!ok || !fed) {
-        std::remove(video.partPath.c_str());
-        if (WIFSIGNALED(status)) error = "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
-        else if (!ok) error = "ffmpeg failed with status " + std::to_string(WEXITSTATUS(status)) + " (its messages are above)";
-        else error = "ffmpeg stopped reading the frames";
-        return false;
-    }
-    if (std::rename(video.partPath.c_str(), video.outPath.c_str()) != 0) {
-        error = "cannot rename " + video.partPath + " to " + video.outPath + ": " + std::strerror(errno);
-        std::remove(video.partPath.c_str());
+    status = 69;
+    if (!spawnFfmpeg(pictureArguments(*c, settings, video.videoScratch), video.video, true, error)) return false;
+    if (!spawnFfmpeg(soundArguments(*c, video.soundScratch), video.sound, true, error)) return false;
+    MkvVideo picture;
+    picture.width = settings.width;
+    picture.height = settings.height;
+    picture.pixels = video.pixels;
+    picture.displayWidth = settings.squarePixels ? settings.width : 4;
+    picture.displayHeight = settings.squarePixels ? settings.height : 3;
+    picture.frameDurationNs = 14268384;  // one retrace, nominally
+    if (!mkvBegin(video.videoStream, video.video.in, picture, 0, 0) ||
+        !mkvBegin(video.soundStream, video.sound.in, MkvVideo{}, kSoundRate, kSoundChannels)) {
+        videoWhyFailed(video, error, status);
         return false;
     }
     return true;
 }
 
-void videoAbandon(VideoPipe& video) {
-    if (video.in) std::fclose(video.in);
-    video.in = nullptr;
-    if (video.pid > 0) {
-        ::kill(video.pid, SIGTERM);
-        int status;
-        while (::waitpid(video.pid, &status, 0) < 0 && errno == EINTR) {
-        }
+bool videoFrame(VideoPipe& video, std::int64_t atNs, const std::uint8_t* pixels) {
+    return mkvVideoFrame(video.videoStream, atNs, pixels);
+}
+
+bool videoSound(VideoPipe& video, std::int64_t atNs, const std::int16_t* samples, std::size_t frames) {
+    return mkvAudio(video.soundStream, atNs, samples, frames);
+}
+
+void videoWhyFailed(VideoPipe& video, std::string& error, int& status) {
+    int pictures = waitFfmpeg(video.video);
+    int sound = waitFfmpeg(video.sound);
+    std::string what = !succeeded(pictures) ? describe(pictures)
+                       : !succeeded(sound)  ? describe(sound)
+                                            : std::string("ffmpeg stopped reading the frames (its messages are above)");
+    failure(video, what, error, status);
+}
+
+bool videoFinish(VideoPipe& video, std::string& error, int& status) {
+    bool picturesFed = true, soundFed = true;
+    int pictures = waitFfmpeg(video.video, &picturesFed);
+    int sound = waitFfmpeg(video.sound, &soundFed);
+    if (!succeeded(pictures) || !succeeded(sound) || !picturesFed || !soundFed) {
+        failure(video,
+                !succeeded(pictures) ? describe(pictures)
+                : !succeeded(sound)  ? describe(sound)
+                                     : std::string("ffmpeg stopped reading the frames"),
+                error, status);
+        return false;
     }
-    video.pid = -1;
-    if (!video.partPath.empty()) std::remove(video.partPath.c_str());
+    FfmpegChild mux;
+    if (!spawnFfmpeg(muxArguments(*static_cast<const Container*>(video.container), video), mux, false, error)) {
+        status = 69;
+        return false;
+    }
+    int muxed = waitFfmpeg(mux);
+    if (!succeeded(muxed)) {
+        failure(video, describe(muxed), error, status);
+        return false;
+    }
+    return true;
 }

@@ -1,0 +1,55 @@
+// Everything a recording writes lives under a temporary name until the recording is complete.
+// Each output is made under a unique name beside its own (NAME.part-XXXXXX, made by mkstemp or
+// mkdtemp), so two recordings to one name never share a file; at the end all outputs take their
+// names together, and on a failure or a signal all of them go. Scratch files (the encoder's
+// streams before they are put together) always go. Not thread-safe: one recording per process.
+#pragma once
+#include <signal.h>
+#include <sys/types.h>
+
+#include <string>
+
+enum class StagedKind {
+    file,     // becomes the output file at the end
+    folder,   // becomes the output folder at the end (which must then not exist or be empty)
+    scratch,  // removed at the end
+};
+
+// Makes a unique file or folder beside `finalPath` and records it. Returns its path, or "" with
+// the reason in `error`.
+std::string stageOutput(const std::string& finalPath, StagedKind kind, std::string& error);
+
+// A child process that writes into staged outputs: it is killed before they are removed.
+// unstageChild after it has been waited for.
+void stageChild(pid_t pid);
+void unstageChild(pid_t pid);
+
+// True when `dir` does not exist or is an empty folder, so a staged folder can take its name.
+bool folderFreeForOutput(const std::string& dir, std::string& error);
+
+// Gives every staged file and folder its final name and removes the scratch files. On failure
+// returns false with the reason in `error`, and what was not yet renamed is removed.
+bool commitStaged(std::string& error);
+
+// Kills the children and removes everything staged.
+void discardStaged();
+
+// From now on SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program at once, whatever it is waiting
+// for: the children are killed, everything staged is removed, "PROGRAM: interrupted; nothing was
+// kept" goes to the standard error and the exit status is 128 plus the signal's number.
+void discardStagedOnSignals(const char* program);
+
+// Blocks those signals while the staging records change (stageOutput, stageChild and commitStaged
+// do it themselves; a caller starting a child holds it from the start until stageChild).
+struct SignalsHeld {
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// The signals that discardStagedOnSignals takes, for a child to set back to their defaults.
+void stagedSignals(sigset_t* set);
