@@ -115,21 +115,31 @@ std::vector<double> videoFrameTimesMs(const std::string& file) {
 
 // The counting sequence's pictures reach the video at the retrace after the demo shows them, as
 // on a monitor: each frame's time is a retrace's, and every picture the trace shows is there.
+// Only the screen the run ends on comes at the run's end (and the copy before it a retrace
+// earlier), which is rarely a retrace.
 TEST(VideoTimes, EachPictureAppearsAtTheRetraceAfterItIsShown) {
     ScratchFolder out;
     std::string file = out.path + "/count.mkv", trace = out.path + "/trace.txt";
     RecorderResult r = runRecorder({file, "--keys", "3000", "--hold", "0", "--trace", trace}, dataDir());
     ASSERT_EQ(r.status, 0) << r.stderrText;
     const double retraceMs = 1000 / 70.086;
+    std::vector<std::string> lines;
+    double runEnd = 0;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(" exit ") != std::string::npos) runEnd = std::atof(line.c_str());
+        lines.push_back(line);
+    }
+    ASSERT_GT(runEnd, 6000);
     std::vector<double> times = videoFrameTimesMs(file);
     ASSERT_GE(times.size(), 5u);
     for (double t : times) {
+        if (t > runEnd - retraceMs - 1) continue;
         double k = std::round(t / retraceMs);
         EXPECT_NEAR(t, k * retraceMs, 1.0) << "a frame between retraces";
     }
-    std::ifstream in(trace);
     int shows = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string& line : lines) {
         double at = std::atof(line.c_str());
         if (line.find(" show ") == std::string::npos || at > 2900) continue;
         ++shows;
@@ -140,6 +150,118 @@ TEST(VideoTimes, EachPictureAppearsAtTheRetraceAfterItIsShown) {
         EXPECT_TRUE(found) << "no frame at " << expected << " ms for: " << line;
     }
     EXPECT_GE(shows, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// ffmpeg's decoding of `input` (with `before` in front of "-i") as packed RGB frames, end to end.
+std::string decodedRgb(const std::string& input, const std::string& before = "", int frames = 0) {
+    std::string command = "ffmpeg -v error -nostdin " + before + " -i '" + input + "' -map 0:v -fps_mode passthrough " +
+                          (frames > 0 ? "-frames:v " + std::to_string(frames) : std::string()) +
+                          " -f rawvideo -pix_fmt rgb24 pipe:1";
+    std::string out;
+    std::FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buffer[1 << 16];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    pclose(p);
+    return out;
+}
+
+// The PNG frame on the screen at `ms`: the last one first shown by then.
+std::string frameAt(const std::vector<FrameListEntry>& list, double ms) {
+    std::string name;
+    for (const FrameListEntry& e : list)
+        if (e.name != "end" && e.ms <= ms) name = e.name;
+    return name;
+}
+
+struct LosslessCase {
+    const char* name;
+    std::vector<std::string> size;  // the size options
+    int width, height;
+};
+
+class Lossless : public ::testing::TestWithParam<LosslessCase> {};
+
+// Every frame of the .mkv, decoded, is exactly the PNG frame shown at its time, pixel for pixel
+// (the counting pictures, the closing picture, the credits and the blinking cursor).
+TEST_P(Lossless, EveryFrameOfTheMkvIsThePngFrameOfItsTime) {
+    const LosslessCase& c = GetParam();
+    ScratchFolder out;
+    std::string file = out.path + "/run.mkv", dir = out.path + "/frames";
+    std::vector<std::string> args = {file, "--frames", dir, "--keys", "3000", "--hold", "600"};
+    args.insert(args.end(), c.size.begin(), c.size.end());
+    RecorderResult r = runRecorder(args, dataDir());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::vector<FrameListEntry> list = readFrameList(dir);
+    std::vector<double> times = videoFrameTimesMs(file);
+    std::string video = decodedRgb(file);
+    const std::size_t frameBytes = std::size_t(c.width) * c.height * 3;
+    ASSERT_EQ(video.size(), times.size() * frameBytes);
+    ASSERT_GE(list.size(), 8u);
+    std::size_t pngsSeen = 0;
+    std::string lastName;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        // The file keeps times to the millisecond.
+        std::string name = frameAt(list, times[i] + 1);
+        ASSERT_FALSE(name.empty()) << "frame " << i << " at " << times[i] << " ms";
+        std::string png = decodedRgb(dir + "/" + name);
+        ASSERT_EQ(png.size(), frameBytes) << name;
+        EXPECT_TRUE(video.compare(i * frameBytes, frameBytes, png) == 0)
+            << "frame " << i << " at " << times[i] << " ms differs from " << name;
+        if (name != lastName) ++pngsSeen;
+        lastName = name;
+    }
+    EXPECT_EQ(pngsSeen, list.size() - 1) << "every PNG frame is in the video";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Lossless,
+                         ::testing::Values(LosslessCase{"Native", {}, 640, 400},
+                                           LosslessCase{"SquarePixels", {"--size", "960x720"}, 960, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Mean absolute difference of two RGB frames of one size.
+double difference(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.empty()) return 1e9;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) sum += std::abs(int(std::uint8_t(a[i])) - int(std::uint8_t(b[i])));
+    return sum / double(a.size());
+}
+
+// A still taken with ffmpeg -ss T is the picture on the screen at T (ffmpeg takes the first frame
+// at or after T, so the moments are more than a retrace from a change): exactly so in the .mkv,
+// and nearer that picture than the next one in the .mp4 (a long still picture's next frame was
+// once the following picture).
+TEST(Seeking, AStillAtAnyMomentShowsThePictureOnScreenThen) {
+    ScratchFolder out;
+    std::string mkv = out.path + "/run.mkv", mp4 = out.path + "/run.mp4", dir = out.path + "/frames";
+    RecorderResult r = runRecorder({mkv, "--frames", dir, "--keys", "6000", "--hold", "3000"}, dataDir());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    r = runRecorder({mp4, "--keys", "6000", "--hold", "3000"}, dataDir());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::vector<FrameListEntry> list = readFrameList(dir);
+    const double retraceMs = 1000 / 70.086;
+    int tried = 0;
+    for (double t = 0.35; t < list.back().ms / 1000 - 0.1; t += 0.9) {
+        std::string name = frameAt(list, t * 1000), next = frameAt(list, t * 1000 + retraceMs + 1);
+        if (name != next) continue;  // a change within a retrace after T
+        ++tried;
+        char seek[32];
+        std::snprintf(seek, sizeof seek, "-ss %.3f", t);
+        std::string png = decodedRgb(dir + "/" + name);
+        EXPECT_TRUE(decodedRgb(mkv, seek, 1) == png) << "mkv at " << t << " s is not " << name;
+        std::string later;
+        for (const FrameListEntry& e : list)
+            if (e.ms > t * 1000 && e.name != "end" && later.empty()) later = e.name;
+        if (later.empty()) continue;
+        std::string still = decodedRgb(mp4, seek, 1);
+        EXPECT_LT(difference(still, png), difference(still, decodedRgb(dir + "/" + later)))
+            << "mp4 at " << t << " s is nearer " << later << " than " << name;
+    }
+    EXPECT_GE(tried, 10);
 }
 
 }  // namespace

@@ -21,7 +21,12 @@ void spreadRows(RecordedPicture& picture, int sourceWidth, int sourceHeight, int
     for (int y = sourceHeight - 1; y >= 0; --y) {
         const std::uint8_t* from = &picture.indices[std::size_t(y) * picture.width];
         std::uint8_t* to = &picture.indices[std::size_t(y) * factor * picture.width];
-        for (int x = sourceWidth - 1; x >= 0; --x) std::memset(to + x * factor, from[x], std::size_t(factor));
+        if (factor == 2) {
+            // The usual size, written out: a call to memset per pixel costs more than the work.
+            for (int x = sourceWidth - 1; x >= 0; --x) to[2 * x] = to[2 * x + 1] = from[x];
+        } else {
+            for (int x = sourceWidth - 1; x >= 0; --x) std::memset(to + x * factor, from[x], std::size_t(factor));
+        }
         for (int k = 1; k < factor; ++k) std::memcpy(to + std::size_t(k) * picture.width, to, std::size_t(picture.width));
     }
 }
@@ -184,6 +189,48 @@ void pictureToYuv420(const RecordedPicture& picture, std::vector<std::uint8_t>& 
         luma[i] = 16;
     }
     const std::uint8_t* in = picture.indices.data();
+    if (picture.colourCount == 256) {
+        // Mode 13h: each VGA pixel is a block of 2*scale rows and columns, so its chroma is its
+        // own, and every row of a block is the same: one row of each plane is made per VGA row
+        // and copied for the others.
+        const int block = 2 * picture.scale, half = picture.scale;
+        std::uint8_t chromaU[256], chromaV[256];
+        for (int i = 0; i < 256; ++i) {
+            chromaU[i] = rounded(table[i].u);
+            chromaV[i] = rounded(table[i].v);
+        }
+        std::uint8_t* u = yuv.data() + plane;
+        std::uint8_t* v = u + plane / 4;
+        const int cw = w / 2;
+        for (int y = 0; y < kGraphicsHeight; ++y) {
+            const std::uint8_t* row = in + std::size_t(y) * block * w;
+            std::uint8_t* yRow = yuv.data() + std::size_t(y) * block * w;
+            std::uint8_t* uRow = u + std::size_t(y) * half * cw;
+            std::uint8_t* vRow = v + std::size_t(y) * half * cw;
+            if (half == 1) {
+                // The usual size, written out: a call to memset per pixel costs more than the work.
+                for (int x = 0; x < kGraphicsWidth; ++x) {
+                    std::uint8_t index = row[2 * x];
+                    yRow[2 * x] = yRow[2 * x + 1] = luma[index];
+                    uRow[x] = chromaU[index];
+                    vRow[x] = chromaV[index];
+                }
+            } else {
+                for (int x = 0; x < kGraphicsWidth; ++x) {
+                    std::uint8_t index = row[x * block];
+                    std::memset(yRow + x * block, luma[index], std::size_t(block));
+                    std::memset(uRow + x * half, chromaU[index], std::size_t(half));
+                    std::memset(vRow + x * half, chromaV[index], std::size_t(half));
+                }
+            }
+            for (int k = 1; k < block; ++k) std::memcpy(yRow + std::size_t(k) * w, yRow, std::size_t(w));
+            for (int k = 1; k < half; ++k) {
+                std::memcpy(uRow + std::size_t(k) * cw, uRow, std::size_t(cw));
+                std::memcpy(vRow + std::size_t(k) * cw, vRow, std::size_t(cw));
+            }
+        }
+        return;
+    }
     for (std::size_t i = 0; i < plane; ++i) yuv[i] = luma[in[i]];
     std::uint8_t* u = yuv.data() + plane;
     std::uint8_t* v = u + plane / 4;

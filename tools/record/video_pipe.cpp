@@ -88,7 +88,10 @@ std::vector<std::string> pictureArguments(const Container& c, const VideoSetting
     a.insert(a.end(), {"-aspect", s.squarePixels ? std::to_string(s.width) + ":" + std::to_string(s.height) : "4:3"});
     // Without a rate each frame keeps its retrace time. ffmpeg's own constant rate guesses the
     // last frame's length from those before it; the fps filter ends it where the stream ends.
+    // The encoder counts time as the stream does, so a frame between retraces (the last screen
+    // comes when the run ends) keeps its time instead of moving to the retrace before.
     if (s.rate > 0) a.insert(a.end(), {"-vf", "fps=" + rateText(s.rate)});
+    else a.insert(a.end(), {"-enc_time_base:v", "-1"});
     a.insert(a.end(), {"-fps_mode", "passthrough"});
     a.insert(a.end(), {"-f", c.format, scratch});
     return a;
@@ -163,8 +166,10 @@ bool spawnFfmpeg(const std::vector<std::string>& args, FfmpegChild& child, bool 
         error = "cannot write to ffmpeg";
         return false;
     }
-    // Whole frames go through in few system calls.
+    // Whole frames go through in few system calls, and a larger pipe lets the recorder and the
+    // encoder take fewer turns.
     std::setvbuf(child.in, nullptr, _IOFBF, 1 << 20);
+    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
     return true;
 }
 
