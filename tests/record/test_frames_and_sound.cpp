@@ -102,6 +102,39 @@ TEST_P(Frames, ChangedFramesOnlyWithTheirTimesShowingWhatTheScreenShowed) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, Frames, ::testing::Values(1, 2));
 
+// --size 1600x1200 in square pixels: the closing picture's every VGA pixel is a 5x6 block of its
+// colour, in true colour (other sizes blend where two VGA pixels meet; the scaler's own tests
+// cover the shares). The text screen fills the same picture.
+TEST(SquarePixelFrames, EachVgaPixelIsAFiveBySixBlockAt1600x1200) {
+    ScratchFolder out;
+    std::string dir = out.path + "/frames";
+    RecorderResult r = runRecorder({"--frames", dir, "--keys", "0", "--hold", "0", "--size", "1600x1200"}, dataDir());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::vector<FrameListEntry> list = readFrameList(dir);
+    ASSERT_GE(list.size(), 3u);
+    std::vector<std::uint8_t> sciBytes;
+    formats::SciImage sci;
+    std::string error;
+    ASSERT_TRUE(formats::readFile(dataDir() + "/inrbild.sci", sciBytes, &error)) << error;
+    ASSERT_TRUE(formats::parseSci(sciBytes, sci, &error)) << error;
+    convert::PngImage closing = readFrame(dir + "/" + list[0].name);
+    ASSERT_FALSE(closing.paletted);
+    ASSERT_EQ(closing.width, 1600u);
+    ASSERT_EQ(closing.height, 1200u);
+    int wrong = 0;
+    for (std::uint32_t y = 0; y < closing.height; ++y) {
+        for (std::uint32_t x = 0; x < closing.width; ++x) {
+            std::uint8_t index = sci.pixels[x / 5 + 320 * (y / 6)];
+            const std::uint8_t* p = &closing.pixels[(std::size_t(y) * closing.width + x) * 4];
+            for (int c = 0; c < 3; ++c) wrong += p[c] != dacTo8(sci.palette[3 * index + c]);
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "colour components of the closing picture that differ from inrbild.sci";
+    convert::PngImage credits = readFrame(dir + "/" + list[1].name);
+    EXPECT_EQ(credits.width, 1600u);
+    EXPECT_EQ(credits.height, 1200u);
+}
+
 struct Wav {
     int channels = 0, rate = 0, bits = 0;
     std::vector<std::int16_t> samples;
