@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "recorder_run.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_P(SignalWhileRecording, EndsAtOnceWithItsStatusAndLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileRecording,
                          ::testing::Values(SignalCase{"Interrupt", SIGINT, 130}, SignalCase{"Terminate", SIGTERM, 143},
                                            SignalCase{"HangUp", SIGHUP, 129}, SignalCase{"Quit", SIGQUIT, 131}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NamedCase());
 
 constexpr double kShortRunMs = 3000 + 1000 / 70.086;  // a key at once, no hold
 const std::vector<std::string> kShortRun = {"--keys", "0", "--hold", "0"};
@@ -183,6 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"--wav", "DISK/a.wav", "--trace", "DISK/t.txt", "--keys", "0", "--hold", "0"},
                                    "/a.wav: No space left on device"},
                       FullDiskCase{"WholeRunTrace", {"--trace", "DISK/t.txt"}, "/t.txt: No space left on device"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedCase());
 
 }  // namespace

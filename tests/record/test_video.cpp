@@ -221,7 +221,7 @@ TEST_P(Lossless, EveryFrameOfTheMkvIsThePngFrameOfItsTime) {
 INSTANTIATE_TEST_SUITE_P(Sizes, Lossless,
                          ::testing::Values(LosslessCase{"Native", {}, 640, 400},
                                            LosslessCase{"SquarePixels", {"--size", "960x720"}, 960, 720}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NamedCase());
 
 // Mean absolute difference of two RGB frames of one size.
 double difference(const std::string& a, const std::string& b) {

@@ -24,7 +24,6 @@
 #include "sound_track.h"
 #include "staged_outputs.h"
 #include "video_pipe.h"
-#include "platform/common/command_line.h"
 
 namespace {
 
