@@ -53,14 +53,26 @@ Points block(int left, int top, int right, int bottom) {
     return sorted(p);
 }
 
+// Two corners (or end points) given to an operation that draws between them, and the points it
+// must store.
+struct CornerCase {
+    std::int16_t x1, y1, x2, y2;
+    Points points;
+};
+
+using CornerOperation = void (*)(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::uint8_t);
+
+void expectEachDraws(CornerOperation operation, const std::vector<CornerCase>& cases) {
+    for (const CornerCase& c : cases) {
+        Points got = drawnBy([&] { operation(c.x1, c.y1, c.x2, c.y2, 9); });
+        EXPECT_EQ(got, sorted(c.points)) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    }
+}
+
 }  // namespace
 
 TEST(DrawLine, StoresThePointsOfTheRuleFromTheFirstEndPoint) {
-    struct Case {
-        std::int16_t x1, y1, x2, y2;
-        Points points;
-    };
-    const Case cases[] = {
+    expectEachDraws(drawLine, {
         {7, 7, 7, 7, {{7, 7}}},
         {0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}},
         {4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 0}, {1, 0}, {0, 0}}},
@@ -72,11 +84,7 @@ TEST(DrawLine, StoresThePointsOfTheRuleFromTheFirstEndPoint) {
         {5, 7, 1, 7, {{5, 7}, {4, 7}, {3, 7}, {2, 7}, {1, 7}}},
         {3, 2, 3, 6, {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}}},
         {319, 199, 319, 196, {{319, 199}, {319, 198}, {319, 197}, {319, 196}}},
-    };
-    for (const Case& c : cases) {
-        Points got = drawnBy([&] { drawLine(c.x1, c.y1, c.x2, c.y2, 9); });
-        EXPECT_EQ(got, sorted(c.points)) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
-    }
+    });
 }
 
 TEST(DrawLine, AcrossThePictureHasOnePixelPerMajorStepAndEndsOnTheSecondPoint) {
@@ -89,11 +97,7 @@ TEST(DrawLine, AcrossThePictureHasOnePixelPerMajorStepAndEndsOnTheSecondPoint) {
 }
 
 TEST(DrawRect, DrawsTheOutlineWhateverTheCornerOrder) {
-    struct Case {
-        std::int16_t x1, y1, x2, y2;
-        Points points;
-    };
-    const Case cases[] = {
+    expectEachDraws(drawRect, {
         {10, 5, 30, 20, rectOutline(10, 5, 30, 20)},
         {30, 20, 10, 5, rectOutline(10, 5, 30, 20)},
         {30, 5, 10, 20, rectOutline(10, 5, 30, 20)},
@@ -102,29 +106,17 @@ TEST(DrawRect, DrawsTheOutlineWhateverTheCornerOrder) {
         // Row offsets past 32767: the whole picture's border.
         {319, 199, 0, 0, rectOutline(0, 0, 319, 199)},
         {0, 150, 319, 199, rectOutline(0, 150, 319, 199)},
-    };
-    for (const Case& c : cases) {
-        Points got = drawnBy([&] { drawRect(c.x1, c.y1, c.x2, c.y2, 9); });
-        EXPECT_EQ(got, c.points) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
-    }
+    });
 }
 
 TEST(FillRect, FillsEdgesIncludedWhateverTheCornerOrder) {
-    struct Case {
-        std::int16_t x1, y1, x2, y2;
-        Points points;
-    };
-    const Case cases[] = {
+    expectEachDraws(fillRect, {
         {10, 0, 0, 0, block(0, 0, 10, 0)},
         {5, 5, 5, 5, {{5, 5}}},
         {20, 30, 12, 25, block(12, 25, 20, 30)},
         {319, 199, 300, 150, block(300, 150, 319, 199)},
         {0, 199, 319, 199, block(0, 199, 319, 199)},
-    };
-    for (const Case& c : cases) {
-        Points got = drawnBy([&] { fillRect(c.x1, c.y1, c.x2, c.y2, 9); });
-        EXPECT_EQ(got, c.points) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
-    }
+    });
 }
 
 TEST(ClearScreen, SetsEveryByteOfTheScreenAndNothingPastIt) {

@@ -222,25 +222,27 @@ TEST_F(FontText, AShortFontFileLeavesTheRestOfTheAtlasAsItWas) {
     }
 }
 
-TEST_F(FontText, DrawTextStopsAtTheFirstByteWithoutAGlyph) {
-    fillScreenPattern();
-    std::vector<std::uint8_t> want = screenBytes();
-    drawText(0, 0, "ABC abc", 7);
-    putGlyph(want, 0, 0, 0, 0);
-    putGlyph(want, 17, 0, 0, 16);
-    putGlyph(want, 34, 0, 0, 32);
-    putGlyph(want, 51, 0, 0, -1);
-    EXPECT_EQ(screenBytes(), want);  // columns 0..67 drawn, the rest as it was
-}
-
-TEST_F(FontText, DrawTextPutsGlyphsSideBySideSeventeenColumnsApart) {
-    fillScreenPattern();
-    std::vector<std::uint8_t> want = screenBytes();
-    drawText(40, 30, "3:2", 3);
-    putGlyph(want, 40, 30, 40, 48);
-    putGlyph(want, 57, 30, 60, 144);
-    putGlyph(want, 74, 30, 40, 32);
-    EXPECT_EQ(screenBytes(), want);
+TEST_F(FontText, DrawTextPutsGlyphsSideBySideAndStopsAtTheFirstByteWithoutOne) {
+    struct Glyph {
+        int x, band, first;  // first < 0: the space
+    };
+    struct Case {
+        int x, y;
+        const char* text;
+        std::vector<Glyph> glyphs;
+    };
+    const Case cases[] = {
+        // Columns 0..67 drawn (A, B, C, the space), the rest as it was.
+        {0, 0, "ABC abc", {{0, 0, 0}, {17, 0, 16}, {34, 0, 32}, {51, 0, -1}}},
+        {40, 30, "3:2", {{40, 40, 48}, {57, 60, 144}, {74, 40, 32}}},
+    };
+    for (const Case& c : cases) {
+        fillScreenPattern();
+        std::vector<std::uint8_t> want = screenBytes();
+        drawText(std::int16_t(c.x), std::int16_t(c.y), c.text, std::int16_t(std::strlen(c.text)));
+        for (const Glyph& g : c.glyphs) putGlyph(want, g.x, c.y, g.band, g.first);
+        EXPECT_EQ(screenBytes(), want) << c.text;
+    }
 }
 
 TEST_F(FontText, EveryByteDrawsTheGlyphOfTheMapOrNothing) {
