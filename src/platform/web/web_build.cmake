@@ -26,6 +26,18 @@ set_target_properties(PkgConfig::OPENMPT PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${SNV_OPENMPT_WASM}/include"
   INTERFACE_LINK_LIBRARIES "${SNV_OPENMPT_WASM}/lib/libopenmpt.a")
 
+# The text screen's glyphs, made by the desktop build's glyph maker from the same console font.
+find_file(SNV_CONSOLE_FONT default8x16.psf.gz PATHS /usr/share/consolefonts NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+set(SNV_TEXT_GLYPHS ${CMAKE_BINARY_DIR}/generated/text_glyphs.cpp)
+add_custom_command(
+  OUTPUT ${SNV_TEXT_GLYPHS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${SNV_NATIVE_BUILD}/src/platform/sdl/snv_make_text_glyphs ${SNV_CONSOLE_FONT} ${SNV_TEXT_GLYPHS}
+  DEPENDS ${SNV_NATIVE_BUILD}/src/platform/sdl/snv_make_text_glyphs ${SNV_CONSOLE_FONT}
+  COMMENT "Making the text screen's glyphs")
+add_custom_target(snv_text_glyphs DEPENDS ${SNV_TEXT_GLYPHS})
+
+
 add_subdirectory(src)
 
 # The data set, made by the asset maker into the site's package.
@@ -46,3 +58,29 @@ target_link_libraries(snv_virtual_run_dump PRIVATE snv_virtual_system)
 target_include_directories(snv_virtual_run_dump PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_options(snv_virtual_run_dump PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=256MB
                     -sENVIRONMENT=node)
+
+# The page's program: main runs on a thread of its own (the demo's "CPU") while the page's thread
+# presents, takes keys and runs the audio; the data set is a package the loader fetches.
+set(SNV_SITE ${CMAKE_BINARY_DIR}/site)
+set_target_properties(snorkelvisan PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SNV_SITE})
+add_dependencies(snorkelvisan web_data)
+set(web_page_dir ${CMAKE_SOURCE_DIR}/src/platform/web/page)
+target_link_options(snorkelvisan PRIVATE
+  -sPROXY_TO_PTHREAD -sPTHREAD_POOL_SIZE=2 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0
+  -sENVIRONMENT=web,worker
+  -sEXPORTED_FUNCTIONS=[_main,_webPageStart,_webPageKeyDown,_webPagePresent,_webSoundPlayedFrames,_webSoundSongStartFrame,_webSoundPeak]
+  --js-library ${CMAKE_SOURCE_DIR}/src/platform/web/web_library.js
+  "SHELL:--preload-file ${SNV_WEB_DATA}@/" "SHELL:--exclude-file ${SNV_WEB_DATA}/.made")
+set_property(TARGET snorkelvisan APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/platform/web/web_library.js ${SNV_WEB_DATA}/.made)
+
+# The site: the program's loader, wasm, worker and data package, and the page around them.
+set(page_files index.html page.js sound_worklet.js)
+set(site_files)
+foreach(f ${page_files})
+  add_custom_command(OUTPUT ${SNV_SITE}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${web_page_dir}/${f} ${SNV_SITE}/${f}
+    DEPENDS ${web_page_dir}/${f})
+  list(APPEND site_files ${SNV_SITE}/${f})
+endforeach()
+add_custom_target(site ALL DEPENDS ${site_files} snorkelvisan)

@@ -1,0 +1,164 @@
+// The page around the demo: loads the program (or says why it cannot), starts it on the visitor's
+// click (browsers allow sound only after a gesture), draws what the program's presenter hands out
+// at every animation frame, passes key presses in as USB HID usages, and offers full screen.
+'use strict';
+
+const canvas = document.getElementById('screen');
+const overlay = document.getElementById('overlay');
+const message = document.getElementById('message');
+const startButton = document.getElementById('start');
+const fullScreenButton = document.getElementById('fullscreen');
+const statusLine = document.getElementById('status');
+const context2d = canvas.getContext('2d', { alpha: false });
+
+// What the tests and a curious visitor can read: when the visitor clicked, and how the program
+// ended.
+window.snv = { clickedAt: null, endedWith: null };
+
+function say(html) {
+  message.innerHTML = html;
+  overlay.hidden = false;
+}
+
+// KeyboardEvent.code to USB HID keyboard usages (page 07h), the key table's language.
+const usages = (() => {
+  const u = {};
+  'ABCDEFGHIJKLMNOPQRSTUVWXYZ'.split('').forEach((c, i) => { u['Key' + c] = 0x04 + i; });
+  '1234567890'.split('').forEach((c, i) => { u['Digit' + c] = 0x1E + i; });
+  Object.assign(u, {
+    Enter: 0x28, Escape: 0x29, Backspace: 0x2A, Tab: 0x2B, Space: 0x2C, Minus: 0x2D, Equal: 0x2E,
+    BracketLeft: 0x2F, BracketRight: 0x30, Backslash: 0x31, Semicolon: 0x33, Quote: 0x34,
+    Backquote: 0x35, Comma: 0x36, Period: 0x37, Slash: 0x38, CapsLock: 0x39,
+    PrintScreen: 0x46, ScrollLock: 0x47, Pause: 0x48, Insert: 0x49, Home: 0x4A, PageUp: 0x4B,
+    Delete: 0x4C, End: 0x4D, PageDown: 0x4E, ArrowRight: 0x4F, ArrowLeft: 0x50, ArrowDown: 0x51,
+    ArrowUp: 0x52, NumLock: 0x53, NumpadDivide: 0x54, NumpadMultiply: 0x55, NumpadSubtract: 0x56,
+    NumpadAdd: 0x57, NumpadEnter: 0x58, NumpadDecimal: 0x63, IntlBackslash: 0x64,
+    ControlLeft: 0xE0, ShiftLeft: 0xE1, AltLeft: 0xE2, MetaLeft: 0xE3,
+    ControlRight: 0xE4, ShiftRight: 0xE5, AltRight: 0xE6, MetaRight: 0xE7,
+  });
+  for (let i = 1; i <= 12; ++i) u['F' + i] = 0x3A + i - 1;
+  '123456789'.split('').forEach((c, i) => { u['Numpad' + c] = 0x59 + i; });
+  u.Numpad0 = 0x62;
+  return u;
+})();
+
+// The one character a key event types, as a code point; 0 for named keys ("Enter", "F5").
+function typedCharacter(key) {
+  if (!key) return 0;
+  const c = key.codePointAt(0);
+  return key.length === (c > 0xFFFF ? 2 : 1) ? c : 0;
+}
+
+function toggleFullScreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else document.documentElement.requestFullscreen().catch(() => {});
+}
+fullScreenButton.addEventListener('click', () => { toggleFullScreen(); canvas.focus(); });
+canvas.addEventListener('dblclick', toggleFullScreen);
+
+const kKeyTaken = 1, kKeyFullScreen = 2;
+window.addEventListener('keydown', (e) => {
+  if (!window.Module || !Module.snvRunning) return;
+  const usage = usages[e.code] || 0;
+  const typed = typedCharacter(e.key);
+  const layout = typed ? String.fromCodePoint(typed).toLowerCase().codePointAt(0) : 0;
+  const numLock = e.getModifierState ? e.getModifierState('NumLock') : false;
+  const result = Module._webPageKeyDown(usage, layout, typed, e.ctrlKey, e.altKey, numLock);
+  if (result === kKeyFullScreen) {
+    e.preventDefault();
+    if (!e.repeat) toggleFullScreen();
+  } else if (result === kKeyTaken && !e.metaKey) {
+    e.preventDefault();  // Space would scroll, Backspace go back, Tab move the focus ...
+  }
+});
+
+// The canvas is the whole window in device pixels; the program's presenter letterboxes its 4:3
+// picture in it with the window's scaler. Very large screens are drawn at most this wide.
+const kMaxCanvasWidth = 3840;
+let image = null;
+function fitCanvas() {
+  const ratio = window.devicePixelRatio || 1;
+  let w = Math.max(1, Math.round(canvas.clientWidth * ratio));
+  let h = Math.max(1, Math.round(canvas.clientHeight * ratio));
+  if (w > kMaxCanvasWidth) { h = Math.round(h * kMaxCanvasWidth / w); w = kMaxCanvasWidth; }
+  if (canvas.width !== w || canvas.height !== h) {
+    canvas.width = w;
+    canvas.height = h;
+    image = null;
+  }
+}
+
+function present() {
+  fitCanvas();
+  const w = canvas.width, h = canvas.height;
+  const pixels = Module._webPagePresent(w, h);
+  if (pixels) {
+    if (!image) image = context2d.createImageData(w, h);
+    image.data.set(HEAPU8.subarray(pixels, pixels + w * h * 4));
+    context2d.putImageData(image, 0, 0);
+  }
+  requestAnimationFrame(present);
+}
+
+// An audio context with the sound worklet loaded, at `rate`. The click prepares one at the rate of
+// the default sound set-up (SB16, 44.1 kHz), so that the usual start does not wait for it; the
+// program replaces it when MSE.CFG selects a device of another rate. Made in the click, it may
+// play in every browser.
+function prepareAudio(rate) {
+  Module.snvAudio = new AudioContext({ sampleRate: rate, latencyHint: 'interactive' });
+  Module.snvWorklet = Module.snvAudio.audioWorklet.addModule('sound_worklet.js');
+  Module.snvAudio.resume();
+}
+
+function start() {
+  window.snv.clickedAt = performance.now();
+  try { prepareAudio(44100); } catch (e) { console.warn('snorkelvisan: no audio context: ' + e.message); }
+  overlay.hidden = true;
+  Module.snvRunning = true;
+  Module._webPageStart();
+  canvas.tabIndex = 0;
+  canvas.focus();
+}
+
+function load() {
+  // The program's waits block on threads that share memory, which a browser gives a page only when
+  // its server isolates it (the two headers below); without them nothing could run.
+  if (typeof SharedArrayBuffer === 'undefined' || !window.crossOriginIsolated) {
+    say('This page cannot run here: its server did not send the headers<br>' +
+        '<code>Cross-Origin-Opener-Policy: same-origin</code><br>' +
+        '<code>Cross-Origin-Embedder-Policy: require-corp</code><br>' +
+        'that a browser needs before it lets the demo share memory between its threads. ' +
+        'Serve the site with them (<code>make serve-web</code> does).');
+    fullScreenButton.hidden = true;
+    return;
+  }
+  window.Module = {
+    snvRunning: false,
+    snvPrepareAudio: prepareAudio,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => { statusLine.textContent = text; },
+    snvReady: () => {
+      statusLine.textContent = '';
+      say('A small DOS demo: pictures that count to ten in time with its music.<br>It plays sound. ' +
+          'Any key ends the scenes; F11 or Alt+Enter for full screen.');
+      startButton.hidden = false;
+      startButton.focus();
+      requestAnimationFrame(present);
+    },
+    snvEnded: (status) => {
+      window.snv.endedWith = status;
+      Module.snvRunning = false;
+      statusLine.textContent = status === 0 ? 'The end. Reload the page to watch again.'
+                                            : 'The demo ended with status ' + status + '.';
+    },
+    onAbort: (what) => say('The demo stopped: ' + what),
+  };
+  startButton.addEventListener('click', start);
+  const script = document.createElement('script');
+  script.src = 'snorkelvisan.js';
+  script.onerror = () => say('The program snorkelvisan.js could not be loaded.');
+  document.body.appendChild(script);
+}
+
+load();

@@ -1,0 +1,130 @@
+// The web machine: the program's start on the visitor's click, its thread's waits, and the keys
+// the page hands in. main() runs on a thread of its own (the loader's PROXY_TO_PTHREAD), so the
+// program blocks in its waits exactly as on the desktop while the page's thread stays free.
+#include "web_machine.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+
+#include "../common/key_buffer.h"
+#include "../common/program_end.h"
+#include "../common/published_screen.h"
+#include "../common/terminal_output.h"
+#include "../common/vga_state.h"
+#include "../services.h"
+#include "key_map.h"
+
+extern "C" {
+// The page's side (web_library.js), run on the page's thread.
+void snv_page_ready();
+void snv_page_ended(int status);
+}
+
+namespace {
+
+std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
+
+// The start click and key arrivals, for the program thread's waits.
+std::mutex machineLock;
+std::condition_variable machineSignal;
+bool started = false;  // guarded by machineLock
+
+// What webPageKeyDown tells the page.
+constexpr int kKeyIgnored = 0;
+constexpr int kKeyTaken = 1;
+constexpr int kKeyFullScreen = 2;
+
+void keysArrived() {
+    { std::lock_guard<std::mutex> guard(machineLock); }
+    machineSignal.notify_all();
+}
+
+bool pushKey(BiosKey key) {
+    if (!keyBufferPush(key.character, key.scanCode)) return false;  // a full buffer drops it
+    keysArrived();
+    return true;
+}
+
+}  // namespace
+
+std::int64_t webNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - clockStart).count();
+}
+
+void webSleepUntil(std::int64_t deadlineNs) {
+    screenPublish();
+    std::unique_lock<std::mutex> lock(machineLock);
+    machineSignal.wait_until(lock, clockStart + std::chrono::nanoseconds(deadlineNs), [&] { return webNowNs() >= deadlineNs; });
+}
+
+void webWaitForKey(std::int64_t limitNs) {
+    screenPublish();
+    std::unique_lock<std::mutex> lock(machineLock);
+    if (limitNs > 0) machineSignal.wait_for(lock, std::chrono::nanoseconds(limitNs), [] { return keyBufferWaiting(); });
+    else machineSignal.wait(lock, [] { return keyBufferWaiting(); });
+}
+
+int platformStart(int, char**, int (*entry)()) {
+    vgaReset();
+    keyBufferReset();
+    screenPublishReset();
+    // Browsers let a page play sound only after a gesture: the program waits for the click.
+    snv_page_ready();
+    {
+        std::unique_lock<std::mutex> lock(machineLock);
+        machineSignal.wait(lock, [] { return started; });
+    }
+    keyBufferReset();  // keys pressed before the start belong to no one
+    clockStart = std::chrono::steady_clock::now();
+
+    int status;
+    try {
+        status = entry();
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "snorkelvisan: %s\n", e.what());
+        status = 1;
+    }
+    terminalEndLine();
+    screenPublish();
+    snv_page_ended(status);
+    return status;
+}
+
+// The page's calls, on its own thread.
+extern "C" {
+
+// The visitor clicked start.
+EMSCRIPTEN_KEEPALIVE void webPageStart() {
+    {
+        std::lock_guard<std::mutex> guard(machineLock);
+        started = true;
+    }
+    machineSignal.notify_all();
+}
+
+// A key press: `usage` the physical key as a USB HID usage (the page maps KeyboardEvent.code),
+// `layoutCharacter` the lower-case character the layout puts on it (0 for none), `text` the
+// character it types (0 for none). Returns kKeyFullScreen for the full-screen toggles (the page
+// does it: only the page's thread may), kKeyTaken when it gave the program a key.
+EMSCRIPTEN_KEEPALIVE int webPageKeyDown(std::uint32_t usage, std::uint32_t layoutCharacter, std::uint32_t text,
+                                        int ctrl, int alt, int numLock) {
+    KeyModifiers mods;
+    mods.ctrl = ctrl != 0;
+    mods.alt = alt != 0;
+    mods.numLock = numLock != 0;
+    if (isFullScreenToggle(usage, mods)) return kKeyFullScreen;
+    BiosKey key;
+    if (biosKeyForPress(usage, char32_t(layoutCharacter), mods, &key)) return pushKey(key) ? kKeyTaken : kKeyIgnored;
+    if (text != 0 && biosKeyForText(char32_t(text), &key))
+        return pushKey(key) ? kKeyTaken : kKeyIgnored;
+    return kKeyIgnored;
+}
+
+}  // extern "C"
