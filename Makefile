@@ -4,8 +4,9 @@
 #   sanitizers.
 # make fuzz: every fuzz target in build-fuzz (clang, libFuzzer) for FUZZ_SECONDS each, FUZZ_JOBS at
 #   once; make fuzz-ci: the same for FUZZ_CI_SECONDS each, as CI runs it.
-# make web: the browser build in build-web (emscripten, and libopenmpt built for it once into
-#   ~/.cache/snorkelvisan); make test-web: its tests (node, headless Chromium), as CI runs them.
+# make web: the browser build, its site in build-web/site (emscripten, and libopenmpt built for it
+#   once into ~/.cache/snorkelvisan); make serve-web: serves it on http://127.0.0.1:WEB_PORT/ with
+#   the headers it needs; make test-web: its tests (node, headless Chromium), as CI runs them.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SANITIZE_BUILD ?= build-asan
@@ -14,6 +15,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_CI_SECONDS ?= 20
 FUZZ_JOBS ?= $(JOBS)
 WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
 # Debian's emscripten runs its optimiser on node, which looks for acorn only in Debian's folder.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 # The sanitizers stop at the first fault; leaks of system libraries are listed in the file. The
@@ -22,7 +24,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 SANITIZER_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/hardening/lsan_suppressions.txt:print_suppressions=0
 
-.PHONY: all deps configure build run test test-sanitize sanitize fuzz-build fuzz fuzz-ci clean web test-web
+.PHONY: all deps configure build run test test-sanitize sanitize fuzz-build fuzz fuzz-ci clean web serve-web test-web
 
 all: build
 
@@ -65,6 +67,9 @@ web: build
 	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSNV_OPENMPT_WASM="$$prefix" \
 	    -DSNV_NATIVE_BUILD=$(CURDIR)/$(BUILD) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	node scripts/serve-web.js --port $(WEB_PORT) $(WEB_BUILD)/site
 
 test-web: web
 	bash tests/web/run_web_tests.sh $(BUILD) $(WEB_BUILD)

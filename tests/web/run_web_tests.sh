@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # The browser build's tests, as CI runs them after `make web`: the WebAssembly program against the
-# desktop one under node.
+# desktop one under node, then the page in headless Chromium (its screenshots are left in
+# WEB_BUILD/page-test for a look).
 #   usage: run_web_tests.sh NATIVE_BUILD WEB_BUILD
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-native_build=${1:?usage: run_web_tests.sh NATIVE_BUILD WEB_BUILD}
-web_build=${2:?usage: run_web_tests.sh NATIVE_BUILD WEB_BUILD}
-bash "$here/node_equality.sh" "$native_build" "$web_build"
+native_build=$(cd "${1:?usage: run_web_tests.sh NATIVE_BUILD WEB_BUILD}" && pwd)
+web_build=$(cd "${2:?usage: run_web_tests.sh NATIVE_BUILD WEB_BUILD}" && pwd)
+status=0
+bash "$here/node_equality.sh" "$native_build" "$web_build" || status=1
+
+# The page is checked against the desktop run with the same key in the camp scene.
+native_run=$(mktemp)
+trap 'rm -f "$native_run"' EXIT
+(cd "$web_build/data" && "$native_build/snv_virtual_run_dump" --key 20000) >"$native_run"
+node "$here/page_test.js" "$web_build/site" "$web_build/data" "$native_run" "$web_build/page-test" || status=1
+exit $status
