@@ -2,6 +2,7 @@
 #include "recorder_run.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,14 @@ std::vector<std::string> folderEntries(const std::string& dir) {
 }
 
 bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+std::string fakeFfmpeg(const std::string& folder, const std::string& script) {
+    std::string bin = folder + "/bin";
+    mkdir(bin.c_str(), 0777);
+    std::ofstream(bin + "/ffmpeg") << "#!/bin/sh\n" << script << "\n";
+    chmod((bin + "/ffmpeg").c_str(), 0755);
+    return bin;
+}
 
 namespace {
 

@@ -42,6 +42,10 @@ std::vector<std::string> folderEntries(const std::string& dir);
 
 bool fileExists(const std::string& path);
 
+// Makes `folder`/bin holding a stand-in ffmpeg, a shell script running `script`; returns the bin
+// folder (for a PATH).
+std::string fakeFfmpeg(const std::string& folder, const std::string& script);
+
 // ffprobe's key=value lines for the streams and the format of `file`, as "stream0.codec_name",
 // "stream1.codec_type", "format.duration" and so on. Empty when ffprobe cannot read it.
 std::map<std::string, std::string> probe(const std::string& file);  // tags as "format.TAG:title" (names in small letters)

@@ -25,15 +25,6 @@ std::string readText(const std::string& path) {
     return s.str();
 }
 
-// A folder holding a stand-in ffmpeg that runs `script`.
-std::string fakeFfmpeg(const std::string& folder, const std::string& script) {
-    std::string bin = folder + "/bin";
-    mkdir(bin.c_str(), 0777);
-    std::ofstream(bin + "/ffmpeg") << "#!/bin/sh\n" << script << "\n";
-    chmod((bin + "/ffmpeg").c_str(), 0755);
-    return bin;
-}
-
 void waitForEntries(const std::string& dir, std::size_t count) {
     for (int i = 0; i < 2000 && folderEntries(dir).size() < count; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -36,6 +36,16 @@ std::array<std::uint8_t, 3> pixelColour(const convert::PngImage& png, std::uint3
     return png.palette.at(png.pixels.at(std::size_t(y) * png.width + x));
 }
 
+// The closing picture of the data set, as the demo reads it.
+formats::SciImage closingPicture() {
+    std::vector<std::uint8_t> bytes;
+    formats::SciImage sci;
+    std::string error;
+    EXPECT_TRUE(formats::readFile(dataDir() + "/inrbild.sci", bytes, &error)) << error;
+    EXPECT_TRUE(formats::parseSci(bytes, sci, &error)) << error;
+    return sci;
+}
+
 std::uint8_t dacTo8(std::uint8_t v) { return std::uint8_t((v & 63) * 4 + (v & 63) / 16); }
 
 class Frames : public ::testing::TestWithParam<int> {};
@@ -62,11 +72,8 @@ TEST_P(Frames, ChangedFramesOnlyWithTheirTimesShowingWhatTheScreenShowed) {
     // First the closing picture, alone for its 3000 ms: each mode 13h pixel a block of the
     // colour its index has in the picture's palette.
     EXPECT_NEAR(list[1].ms, 3000, 1);
-    std::vector<std::uint8_t> sciBytes;
-    formats::SciImage sci;
-    std::string error;
-    ASSERT_TRUE(formats::readFile(dataDir() + "/inrbild.sci", sciBytes, &error)) << error;
-    ASSERT_TRUE(formats::parseSci(sciBytes, sci, &error)) << error;
+    formats::SciImage sci = closingPicture();
+    ASSERT_EQ(sci.pixels.size(), 64000u);
     convert::PngImage closing = readFrame(dir + "/" + list[0].name);
     ASSERT_EQ(closing.width, 640u * scale);
     ASSERT_EQ(closing.height, 400u * scale);
@@ -112,11 +119,8 @@ TEST(SquarePixelFrames, EachVgaPixelIsAFiveBySixBlockAt1600x1200) {
     ASSERT_EQ(r.status, 0) << r.stderrText;
     std::vector<FrameListEntry> list = readFrameList(dir);
     ASSERT_GE(list.size(), 3u);
-    std::vector<std::uint8_t> sciBytes;
-    formats::SciImage sci;
-    std::string error;
-    ASSERT_TRUE(formats::readFile(dataDir() + "/inrbild.sci", sciBytes, &error)) << error;
-    ASSERT_TRUE(formats::parseSci(sciBytes, sci, &error)) << error;
+    formats::SciImage sci = closingPicture();
+    ASSERT_EQ(sci.pixels.size(), 64000u);
     convert::PngImage closing = readFrame(dir + "/" + list[0].name);
     ASSERT_FALSE(closing.paletted);
     ASSERT_EQ(closing.width, 1600u);

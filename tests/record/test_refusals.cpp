@@ -80,15 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TraceInAMissingFolder", {"OUT/a.mkv", "--trace", "OUT/missing/t.txt"}, 73, "cannot write"}),
     NamedCase());
 
-// A folder holding a stand-in ffmpeg that runs `script`.
-std::string fakeFfmpeg(const std::string& folder, const std::string& script) {
-    std::string bin = folder + "/bin";
-    mkdir(bin.c_str(), 0777);
-    std::ofstream(bin + "/ffmpeg") << "#!/bin/sh\n" << script << "\n";
-    chmod((bin + "/ffmpeg").c_str(), 0755);
-    return bin;
-}
-
 struct FfmpegCase {
     const char* name;
     const char* script;  // the stand-in ffmpeg; empty: no ffmpeg on the PATH at all

@@ -166,9 +166,10 @@ bool spawnFfmpeg(const std::vector<std::string>& args, FfmpegChild& child, bool 
         error = "cannot write to ffmpeg";
         return false;
     }
-    // Whole frames go through in few system calls, and a larger pipe lets the recorder and the
-    // encoder take fewer turns.
-    std::setvbuf(child.in, nullptr, _IOFBF, 1 << 20);
+    // A buffer smaller than a frame: stdio then writes a frame straight from the recorder's
+    // memory instead of copying it into the buffer first, and gathers only the small headers.
+    // A larger pipe lets the recorder and the encoder take fewer turns.
+    std::setvbuf(child.in, nullptr, _IOFBF, 1 << 16);
     ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
     return true;
 }
