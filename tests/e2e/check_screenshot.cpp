@@ -3,6 +3,8 @@
 //
 //   check_screenshot picture SHOT.ppm PICTURE.sci
 //   check_screenshot text SHOT.ppm EXPECTED.txt   (UTF-8, one line per text row from the top)
+//   check_screenshot saved SHOT.png PICTURE.sci     (the screenshot key's file: 1600x1200, each
+//                                                   picture pixel a 5x6 block of its colour)
 //
 // Exit status 0 when the screenshot matches, 1 when not (with what differs), 2 on bad input.
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "png_codec.h"
 #include "sci_format.h"
 
 namespace {
@@ -123,6 +126,38 @@ int checkPicture(const Image& shot, const std::string& sciPath) {
     return wrong * 200 <= samples ? 0 : 1;  // half a per cent for scaling seams
 }
 
+// The screenshot key's file: exactly 1600x1200, and every pixel of it the colour of the picture
+// pixel whose 5x6 block it lies in, through the picture's palette.
+int checkSaved(const std::string& pngPath, const std::string& sciPath) {
+    std::vector<std::uint8_t> bytes, sciBytes;
+    formats::SciImage sci;
+    convert::PngImage png;
+    std::string error;
+    if (!formats::readFile(sciPath, sciBytes, &error) || !formats::parseSci(sciBytes, sci, &error) ||
+        !formats::readFile(pngPath, bytes, &error) || !convert::readPng(bytes, 4096, 4096, {}, png, &error)) {
+        std::fprintf(stderr, "check_screenshot: %s\n", error.c_str());
+        return 2;
+    }
+    if (png.width != 1600 || png.height != 1200 || png.paletted) {
+        std::printf("the screenshot is %ux%u%s, not 1600x1200 in true colour\n", png.width, png.height,
+                    png.paletted ? " paletted" : "");
+        return 1;
+    }
+    int wrong = 0;
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x) {
+            const std::uint8_t* e = &sci.palette[3 * sci.pixels[(y / 6) * 320 + x / 5]];
+            const std::uint8_t* p = &png.pixels[(std::size_t(y) * 1600 + x) * 4];
+            if (p[0] == dacTo8(e[0]) && p[1] == dacTo8(e[1]) && p[2] == dacTo8(e[2]) && p[3] == 255) continue;
+            if (wrong < 5)
+                std::printf("pixel %d,%d (picture %d,%d): %d %d %d, expected %d %d %d\n", x, y, x / 5, y / 6, p[0], p[1],
+                            p[2], dacTo8(e[0]), dacTo8(e[1]), dacTo8(e[2]));
+            ++wrong;
+        }
+    std::printf("screenshot 1600x1200: %d pixels differ from the picture's 5x6 blocks\n", wrong);
+    return wrong == 0 ? 0 : 1;
+}
+
 int checkText(const Image& shot, const std::string& textPath) {
     std::ifstream in(textPath, std::ios::binary);
     std::vector<std::string> rows;
@@ -176,15 +211,16 @@ int checkText(const Image& shot, const std::string& textPath) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s picture SHOT.ppm PICTURE.sci | text SHOT.ppm EXPECTED.txt\n", argv[0]);
+        std::fprintf(stderr, "usage: %s picture SHOT.ppm PICTURE.sci | text SHOT.ppm EXPECTED.txt | saved SHOT.png PICTURE.sci\n", argv[0]);
         return 2;
     }
+    std::string mode = argv[1];
+    if (mode == "saved") return checkSaved(argv[2], argv[3]);
     Image shot;
     if (!readPpm(argv[2], shot)) {
         std::fprintf(stderr, "check_screenshot: %s is not a binary PPM with 8-bit samples\n", argv[2]);
         return 2;
     }
-    std::string mode = argv[1];
     if (mode == "picture") return checkPicture(shot, argv[3]);
     if (mode == "text") return checkText(shot, argv[3]);
     std::fprintf(stderr, "check_screenshot: unknown check %s\n", argv[1]);

@@ -241,6 +241,43 @@ fullscreen | fullscreen-wm)
   echo "full screen: $screen and back to $before"
   ;;
 
+screenshot)
+  # Print Screen saves the picture as shown, at 1600x1200, in the folder the demo was started in
+  # (here not its data folder), and is never handed to the program: pressed in the scenes, they
+  # go on.
+  start_checked_xvfb
+  mkdir "$work/shots"
+  demo_args=(--data "$data")
+  start_demo "$work/shots"
+  sleep 1
+  press_key Print
+  saved() { [ "$(grep -c "^snorkelvisan: screenshot saved as $work/shots/snorkelvisan-000[1-9].png\$" "$work/stderr.txt")" -ge "$1" ]; }
+  wait_for 3000 saved 1 || fail "no screenshot line on stderr: $(cat "$work/stderr.txt")"
+  [ -s "$work/shots/snorkelvisan-0001.png" ] || fail "no snorkelvisan-0001.png in the folder started in"
+  sleep 1
+  shoot scenes && ! "$checker" picture "$work/scenes.ppm" "$data/inrbild.sci" >/dev/null ||
+    fail "Print Screen ended the scenes, as a key would"
+  press_key space
+  shoot_until closing 4000 picture "$data/inrbild.sci" || fail "the closing picture is not shown"
+  press_key Print
+  wait_for 3000 saved 2 || fail "no second screenshot line: $(cat "$work/stderr.txt")"
+  "$checker" saved "$work/shots/snorkelvisan-0002.png" "$data/inrbild.sci" ||
+    fail "the screenshot of the closing picture is not the picture through its palette"
+  write_credits "$work/credits.txt"
+  shoot_until credits 6000 text "$work/credits.txt" || fail "the credits are not on the text screen"
+  press_key Print
+  wait_for 3000 saved 3 || fail "no third screenshot line: $(cat "$work/stderr.txt")"
+  convert "$work/shots/snorkelvisan-0003.png" -depth 8 "ppm:$work/text-shot.ppm" &&
+    [ "$(identify -format %wx%h "$work/shots/snorkelvisan-0003.png")" = 1600x1200 ] &&
+    "$checker" text "$work/text-shot.ppm" "$work/credits.txt" || fail "the screenshot of the text screen is wrong"
+  press_key Return
+  wait_exit 2000
+  [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+  [ "$(grep -c screenshot "$work/stderr.txt")" -eq 3 ] || fail "expected three screenshot lines: $(cat "$work/stderr.txt")"
+  ls "$data" | grep -q '^snorkelvisan-[0-9]*\.png$' && fail "a screenshot went into the data folder"
+  echo "screenshots: $(ls "$work/shots" | tr '\n' ' ')"
+  ;;
+
 missing-file)
   start_checked_xvfb
   # A data set with one file missing: the first file the demo reads, the first sprite. Its

@@ -117,6 +117,12 @@ void scalerPrepare(Scaler& s, int sourceWidth, int sourceHeight, int targetWidth
     s.targetHeight = targetHeight;
     s.columns = axisWeights(sourceWidth, targetWidth);
     s.rows = axisWeights(sourceHeight, targetHeight);
+    s.columnsInPairs = !s.columns.count.empty();
+    s.firstWeight.assign(s.columns.count.size(), 256);
+    for (std::size_t j = 0; j < s.columns.count.size(); ++j) {
+        if (s.columns.count[j] > 2) s.columnsInPairs = false;
+        else if (s.columns.count[j] == 2) s.firstWeight[j] = s.columns.weights[std::size_t(s.columns.offset[j])];
+    }
     s.wide.assign(std::size_t(std::max(0, sourceHeight)) * std::size_t(std::max(0, targetWidth)), 0);
 }
 
@@ -127,6 +133,15 @@ void scalePicture(Scaler& s, const std::uint32_t* source, int sourcePitch, std::
     for (int y = 0; y < s.sourceHeight; ++y) {
         const std::uint32_t* from = source + std::ptrdiff_t(y) * sourcePitch;
         std::uint32_t* to = s.wide.data() + std::ptrdiff_t(y) * tw;
+        if (s.columnsInPairs) {
+            const int* first = columns.first.data();
+            const std::uint16_t* w = s.firstWeight.data();
+            for (int j = 0; j < tw; ++j) {
+                const std::uint32_t* p = from + first[j];
+                to[j] = w[j] == 256 ? p[0] : mix(p[0], p[1], w[j]);
+            }
+            continue;
+        }
         for (int j = 0; j < tw; ++j) {
             const std::uint32_t* p = from + columns.first[j];
             const std::uint16_t* w = columns.weights.data() + columns.offset[j];

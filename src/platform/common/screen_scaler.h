@@ -48,6 +48,10 @@ AxisWeights axisWeights(int source, int target);
 struct Scaler {
     int sourceWidth = 0, sourceHeight = 0, targetWidth = 0, targetHeight = 0;
     AxisWeights columns, rows;
+    // When no target column takes more than two source columns (any scale up): per target
+    // column the weight of its first source column, 256 when it takes only that one.
+    bool columnsInPairs = false;
+    std::vector<std::uint16_t> firstWeight;
     std::vector<std::uint32_t> wide;  // each source row at the target's width
 };
 

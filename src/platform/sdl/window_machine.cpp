@@ -32,6 +32,7 @@
 #include "full_screen.h"
 #include "key_map.h"
 #include "presentation.h"
+#include "screenshot.h"
 #include "screen_image.h"
 #include "window_machine_internal.h"
 #include "window_options.h"
@@ -203,6 +204,18 @@ void pushKey(BiosKey key) {
     if (keyBufferPush(key.character, key.scanCode)) machineKeysArrived();  // a full buffer drops it
 }
 
+// The picture as the window shows it now, saved; one line on the standard error says where.
+void takeScreenshot(Hardware& hw) {
+    const Presenter& p = hw.presenter;
+    std::string path, error;
+    if (p.image.empty()) error = "nothing is shown yet";
+    else if (screenshotSave(programName, p.image.data(), p.imageWidth, p.imageHeight, &path, &error)) {
+        std::fprintf(stderr, "%s: screenshot saved as %s\n", programName, path.c_str());
+        return;
+    }
+    std::fprintf(stderr, "%s: cannot save a screenshot: %s\n", programName, error.c_str());
+}
+
 void handleEvent(Hardware& hw, const SDL_Event& e) {
     if (e.type == wakeEvent) {
         switch (e.user.code) {
@@ -221,6 +234,10 @@ void handleEvent(Hardware& hw, const SDL_Event& e) {
         case SDL_KEYDOWN: {
             std::uint32_t usage = e.key.keysym.scancode;
             KeyModifiers mods = modifiersOf(e.key.keysym.mod);
+            if (usage == SDL_SCANCODE_PRINTSCREEN) {
+                if (!e.key.repeat) takeScreenshot(hw);
+                break;
+            }
             if (isFullScreenToggle(usage, mods)) {
                 if (!e.key.repeat) fullScreenSet(hw.window, hw.fullScreen, !hw.fullScreen.on);
                 break;
@@ -314,6 +331,8 @@ int readCommandLine(int argc, char** argv, WindowOptions* options) {
         return cli::printHelp(program, windowHelpText(program, summary));
     }
     if (options->version) return cli::printVersion(program);
+    // Screenshots go to the folder the user started in, whatever folder the program runs in.
+    if (!screenshotFolderRemember(&error)) error.clear();
     if (!options->dataFolder.empty() && chdir(options->dataFolder.c_str()) != 0) {
         std::fprintf(stderr, "%s: cannot change into the data folder '%s': %s\n", program, options->dataFolder.c_str(),
                      std::strerror(errno));

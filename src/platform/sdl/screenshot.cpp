@@ -1,0 +1,122 @@
+// Screenshots: the shown picture scaled by the shared scaler and written with libpng.
+#include "screenshot.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "../common/screen_scaler.h"
+
+namespace {
+
+constexpr int kMostScreenshots = 9999;
+
+int folderFd = -1;
+std::string folderName;
+
+struct PngWrite {
+    std::FILE* file;
+    const char* message = nullptr;
+};
+
+void onPngError(png_structp png, png_const_charp text) {
+    static_cast<PngWrite*>(png_get_error_ptr(png))->message = text;
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by longjmp, so this function keeps no objects with destructors.
+bool writeRgbPng(std::FILE* file, const std::uint8_t* rgb, int width, int height, std::string* error) {
+    PngWrite w{file};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, onPngError, onPngWarning);
+    if (!png) {
+        *error = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        *error = w.message ? w.message : "out of memory";
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 3);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, rgb + std::size_t(y) * width * 3);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool screenshotFolderRemember(std::string* error) {
+    char name[4096];
+    if (!getcwd(name, sizeof name)) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    if (folderFd >= 0) close(folderFd);
+    folderFd = fd;
+    folderName = name;
+    return true;
+}
+
+bool screenshotSave(const char* program, const std::uint32_t* image, int width, int height, std::string* path,
+                    std::string* error) {
+    if (folderFd < 0 && !screenshotFolderRemember(error)) return false;
+    std::vector<std::uint32_t> scaled(std::size_t(kScreenshotWidth) * kScreenshotHeight);
+    Scaler scaler;
+    scalerPrepare(scaler, width, height, kScreenshotWidth, kScreenshotHeight);
+    scalePicture(scaler, image, width, scaled.data(), kScreenshotWidth);
+    std::vector<std::uint8_t> rgb(scaled.size() * 3);
+    for (std::size_t i = 0; i < scaled.size(); ++i) {
+        rgb[3 * i] = std::uint8_t(scaled[i] >> 16);
+        rgb[3 * i + 1] = std::uint8_t(scaled[i] >> 8);
+        rgb[3 * i + 2] = std::uint8_t(scaled[i]);
+    }
+    for (int n = 1; n <= kMostScreenshots; ++n) {
+        char name[256];
+        std::snprintf(name, sizeof name, "%s-%04d.png", program, n);
+        int fd = openat(folderFd, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            *error = folderName + ": " + std::strerror(errno);
+            return false;
+        }
+        *path = folderName + (folderName == "/" ? "" : "/") + name;
+        std::FILE* file = fdopen(fd, "wb");
+        if (!file) {
+            close(fd);
+            unlinkat(folderFd, name, 0);
+            *error = *path + ": " + std::strerror(errno);
+            return false;
+        }
+        std::string why;
+        bool written = writeRgbPng(file, rgb.data(), kScreenshotWidth, kScreenshotHeight, &why);
+        errno = 0;
+        bool closed = std::fclose(file) == 0;
+        if (!written || !closed) {
+            // A file that was not written whole is not left behind.
+            unlinkat(folderFd, name, 0);
+            *error = *path + ": " + (written ? std::strerror(errno) : why);
+            return false;
+        }
+        return true;
+    }
+    *error = folderName + ": all " + std::to_string(kMostScreenshots) + " screenshot names are taken";
+    return false;
+}
