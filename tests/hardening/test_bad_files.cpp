@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <cstdio>
 
 #include "hardening_data.h"
 #include "support/case_names.h"
@@ -40,33 +40,36 @@ std::string caseName(const BadFileCase& c) { return c.file + " " + damageName(c.
 void PrintTo(const BadFileCase& c, std::ostream* out) { *out << caseName(c); }
 
 // A run that opens a FIFO in a data file's place would wait for a writer for ever: after
-// kFifoPatience one comes and goes, so that such a run fails its test instead of hanging it.
-constexpr auto kFifoPatience = std::chrono::seconds(20);
+// kFifoPatienceS a process of its own opens the FIFO for writing (and says so in a file beside
+// it), so that such a run fails its test instead of hanging it. A process, not a thread: the run
+// is forked, and a fork beside a running thread can leave the child stuck on a lock.
+constexpr unsigned kFifoPatienceS = 20;
 
 struct FifoWatch {
-    std::string path;
-    std::atomic<bool> runEnded{false};
-    std::atomic<bool> hadToOpen{false};
-    std::thread thread;
+    std::string marker;
+    pid_t pid = -1;
 
-    explicit FifoWatch(std::string fifo) : path(std::move(fifo)) {
-        thread = std::thread([this] {
-            auto giveUp = std::chrono::steady_clock::now() + kFifoPatience;
-            while (!runEnded) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                if (std::chrono::steady_clock::now() < giveUp) continue;
-                int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);  // fails until a reader waits
-                if (fd >= 0) {
-                    hadToOpen = true;
-                    close(fd);
-                }
+    explicit FifoWatch(const std::string& fifo) : marker(fifo + ".opened") {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        pid = fork();
+        if (pid != 0) return;
+        sleep(kFifoPatienceS);
+        for (;;) {
+            int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // fails until a reader waits
+            if (fd >= 0) {
+                close(open(marker.c_str(), O_WRONLY | O_CREAT, 0600));
+                close(fd);
             }
-        });
+            usleep(50000);
+        }
     }
     ~FifoWatch() {
-        runEnded = true;
-        thread.join();
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
     }
+    bool hadToOpen() const { return access(marker.c_str(), F_OK) == 0; }
 };
 
 RunResult runWith(const BadFileCase& c) {
@@ -84,7 +87,7 @@ RunResult runWith(const BadFileCase& c) {
     if (c.damage != Damage::fifo) return runDemoIn(dir, keys);
     FifoWatch watch(path);
     RunResult r = runDemoIn(dir, keys);
-    EXPECT_FALSE(watch.hadToOpen) << "the run waited in open() for a writer of the FIFO " << c.file;
+    EXPECT_FALSE(watch.hadToOpen()) << "the run waited in open() for a writer of the FIFO " << c.file;
     return r;
 }
 
