@@ -83,9 +83,14 @@ fifo-config)
   ;;
 
 endless-input)
-  # 1 GiB of address space is far more than any of them needs, and far less than endless input
-  # would take.
-  ulimit -v 1048576
+  # 1 GiB of memory is far more than any of them needs, and far less than endless input would
+  # take: a limit on the address space, or, for a sanitizer build (which reserves terabytes of
+  # address space for itself), the sanitizer's own limit on the memory in use.
+  if (ulimit -v 1048576 && "$convert" --help >/dev/null 2>&1); then
+    ulimit -v 1048576
+  else
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=1024"
+  fi
   mkdir "$work/out"
   for run in "$convert sci2png /dev/zero $work/out/o.png" "$convert png2sci /dev/zero $work/out/o.sci" \
              "$convert spr2png /dev/urandom $work/out/o.png 100"; do
