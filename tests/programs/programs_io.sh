@@ -63,7 +63,11 @@ closed-streams)
   ;;
 
 full-stdout)
-  for run in "$setup --help" "$convert --help" "$record --help" "$setup --device sb16"; do
+  runs=("$setup --help" "$convert --help" "$record --help" "$setup --device sb16")
+  for program in snorkelvisan snorkelvisan-showcase snorkelvisan-assets; do
+    [ -x "$build/$program" ] && runs+=("$build/$program --help")
+  done
+  for run in "${runs[@]}"; do
     (cd "$work" && exec $run >/dev/full 2>"$work/stderr.txt")
     status=$?
     [ "$status" -ne 0 ] || fail "$run >/dev/full: exit status 0"
