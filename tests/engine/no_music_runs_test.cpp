@@ -33,6 +33,20 @@ std::vector<std::uint8_t> unplayableModule() {
     return buildGdm(song);
 }
 
+// Both counting passes saw their twenty beats, the camp scene ended at order 6 and the swarm at
+// the wrap: all within the stand-in's minute, and the run ended by itself.
+void expectPacedByTheStandIn(const RunResult& r, const char* what) {
+    EXPECT_EQ(eventsStartingWith(r.trace, "open EN.sci").size(), 2u) << what;
+    EXPECT_EQ(eventsStartingWith(r.trace, "open sma.sci").size(), 2u) << what;
+    EXPECT_EQ(eventsStartingWith(r.trace, "open indiabak.sci").size(), 1u) << what;
+    EXPECT_EQ(eventsStartingWith(r.trace, "open nalle.sci").size(), 1u) << what;
+    std::vector<std::string> halt = eventsStartingWith(r.trace, "engine halt");
+    ASSERT_EQ(halt.size(), 1u) << what;
+    EXPECT_GT(timeOf(halt[0]), 60000) << what;
+    EXPECT_LT(timeOf(halt[0]), 70000) << what;
+    EXPECT_EQ(eventOf(r.trace.back()), "exit 0") << what;
+}
+
 TEST(NoMusicRun, EveryFailedStartUpStillRunsAllScenesAndEndsByItself) {
     const NoMusicCase cases[] = {
         {"no driver file", "SB16.MSE", {}, true, "MSE has invalid identification string (corrupt/non-existant)\\n"},
@@ -51,16 +65,7 @@ TEST(NoMusicRun, EveryFailedStartUpStillRunsAllScenesAndEndsByItself) {
         ASSERT_EQ(r.status, 0) << c.what << ": " << r.stderrText;
         EXPECT_FALSE(eventsStartingWith(r.trace, std::string("console \"") + c.message).empty()) << c.what;
         EXPECT_TRUE(eventsStartingWith(r.trace, "engine beginMixing").empty()) << c.what;
-        // Both counting passes saw their twenty beats, the camp scene ended at order 6 and the swarm
-        // at the wrap: all within the stand-in's minute.
-        EXPECT_EQ(eventsStartingWith(r.trace, "open EN.sci").size(), 2u) << c.what;
-        EXPECT_EQ(eventsStartingWith(r.trace, "open sma.sci").size(), 2u) << c.what;
-        EXPECT_EQ(eventsStartingWith(r.trace, "open nalle.sci").size(), 1u) << c.what;
-        std::vector<std::string> halt = eventsStartingWith(r.trace, "engine halt");
-        ASSERT_EQ(halt.size(), 1u) << c.what;
-        EXPECT_GT(timeOf(halt[0]), 60000) << c.what;
-        EXPECT_LT(timeOf(halt[0]), 70000) << c.what;
-        EXPECT_EQ(eventOf(r.trace.back()), "exit 0") << c.what;
+        expectPacedByTheStandIn(r, c.what);
         unlink((dir + "/" + c.replaced).c_str());
     }
 }
@@ -109,14 +114,7 @@ TEST(SongWithoutCue, StillShowsEveryScenesAndEndsByItself) {
         EXPECT_NE(eventOf(eventsStartingWith(r.trace, "engine loadSong")[0]).find("-> 0"), std::string::npos) << c.what;
         EXPECT_EQ(eventsStartingWith(r.trace, "engine noCue").size(), 1u) << c.what;
         EXPECT_EQ(eventsStartingWith(r.trace, "engine play").size(), 1u) << c.what << ": the module still plays";
-        EXPECT_EQ(eventsStartingWith(r.trace, "open EN.sci").size(), 2u) << c.what;
-        EXPECT_EQ(eventsStartingWith(r.trace, "open sma.sci").size(), 2u) << c.what;
-        EXPECT_EQ(eventsStartingWith(r.trace, "open indiabak.sci").size(), 1u) << c.what;
-        EXPECT_EQ(eventsStartingWith(r.trace, "open nalle.sci").size(), 1u) << c.what;
-        std::vector<std::string> halt = eventsStartingWith(r.trace, "engine halt");
-        ASSERT_EQ(halt.size(), 1u) << c.what;
-        EXPECT_LT(timeOf(halt[0]), 70000) << c.what;
-        EXPECT_EQ(eventOf(r.trace.back()), "exit 0") << c.what;
+        expectPacedByTheStandIn(r, c.what);
     }
 }
 
