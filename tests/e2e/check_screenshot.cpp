@@ -3,10 +3,15 @@
 //
 //   check_screenshot picture SHOT.ppm PICTURE.sci
 //   check_screenshot text SHOT.ppm EXPECTED.txt   (UTF-8, one line per text row from the top)
+//   check_screenshot scaled SHOT.ppm PICTURE.sci aspect|integer|square
+//                                                   (every picture pixel given the same share of
+//                                                   the window: see checkScaled)
 //   check_screenshot saved SHOT.png PICTURE.sci     (the screenshot key's file: 1600x1200, each
 //                                                   picture pixel a 5x6 block of its colour)
 //
 // Exit status 0 when the screenshot matches, 1 when not (with what differs), 2 on bad input.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -126,6 +131,81 @@ int checkPicture(const Image& shot, const std::string& sciPath) {
     return wrong * 200 <= samples ? 0 : 1;  // half a per cent for scaling seams
 }
 
+// The largest centred rectangle of shape w:h in the image.
+Rect largest(const Image& image, int w, int h) {
+    if (std::int64_t(image.width) * h >= std::int64_t(image.height) * w) {
+        int width = int((std::int64_t(image.height) * w * 2 + h) / (2 * h));
+        return Rect{(image.width - width) / 2, 0, width, image.height};
+    }
+    int height = int((std::int64_t(image.width) * h * 2 + w) / (2 * w));
+    return Rect{0, (image.height - height) / 2, image.width, height};
+}
+
+// The picture in the window as `choice` shows it, checked pixel by pixel against a reference
+// made here independently: aspect (4:3) and square (8:5) fill the largest centred rectangle of
+// their shape, and each window pixel is the mean of the picture over the area it covers (so every
+// picture pixel has the same weight); integer shows each picture pixel as a block of whole
+// numbers of window pixels, all of its exact colour, centred. Outside the picture all is black.
+int checkScaled(const Image& shot, const std::string& sciPath, const std::string& choice) {
+    std::vector<std::uint8_t> bytes;
+    formats::SciImage sci;
+    std::string error;
+    if (!formats::readFile(sciPath, bytes, &error) || !formats::parseSci(bytes, sci, &error)) {
+        std::fprintf(stderr, "check_screenshot: %s\n", error.c_str());
+        return 2;
+    }
+    Rect r;
+    if (choice == "aspect") r = largest(shot, 4, 3);
+    else if (choice == "square") r = largest(shot, 8, 5);
+    else if (choice == "integer") {
+        r = inkBox(shot);
+        if (r.width % 320 || r.height % 200 || r.width == 0 || std::abs(2 * r.x + r.width - shot.width) > 1 ||
+            std::abs(2 * r.y + r.height - shot.height) > 1) {
+            std::printf("integer: the picture is %dx%d at %d,%d in %dx%d: not whole multiples of 320x200, centred\n",
+                        r.width, r.height, r.x, r.y, shot.width, shot.height);
+            return 1;
+        }
+    } else {
+        std::fprintf(stderr, "check_screenshot: unknown scaling %s\n", choice.c_str());
+        return 2;
+    }
+    auto colour = [&](int px, int py, int c) { return double(dacTo8(sci.palette[3 * sci.pixels[py * 320 + px] + c])); };
+    int wrong = 0, outside = 0;
+    double worst = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const unsigned char* p = shot.at(x, y);
+            if (x < r.x || x >= r.x + r.width || y < r.y || y >= r.y + r.height) {
+                outside += p[0] || p[1] || p[2];
+                continue;
+            }
+            // The window pixel's footprint on the picture, in picture pixels.
+            double x0 = double(x - r.x) * 320 / r.width, x1 = double(x + 1 - r.x) * 320 / r.width;
+            double y0 = double(y - r.y) * 200 / r.height, y1 = double(y + 1 - r.y) * 200 / r.height;
+            double sum[3] = {0, 0, 0};
+            for (int py = int(y0); py < 200 && py < y1; ++py) {
+                double h = std::min(y1, py + 1.0) - std::max(y0, double(py));
+                for (int px = int(x0); px < 320 && px < x1; ++px) {
+                    double a = h * (std::min(x1, px + 1.0) - std::max(x0, double(px)));
+                    for (int c = 0; c < 3; ++c) sum[c] += a * colour(px, py, c);
+                }
+            }
+            double area = (x1 - x0) * (y1 - y0);
+            double off = 0;
+            for (int c = 0; c < 3; ++c) off = std::max(off, std::abs(sum[c] / area - p[c]));
+            worst = std::max(worst, off);
+            // Integer scaling is exact; a smooth fit rounds twice (once per axis).
+            if (off > (choice == "integer" ? 0.01 : 3.0)) {
+                if (wrong < 5) std::printf("window pixel %d,%d: %d %d %d, expected %.1f %.1f %.1f\n", x, y, p[0], p[1], p[2],
+                                           sum[0] / area, sum[1] / area, sum[2] / area);
+                ++wrong;
+            }
+        }
+    std::printf("%s: picture in %d,%d %dx%d of %dx%d, %d pixels differ (worst by %.1f), %d lit outside\n",
+                choice.c_str(), r.x, r.y, r.width, r.height, shot.width, shot.height, wrong, worst, outside);
+    return wrong == 0 && outside == 0 ? 0 : 1;
+}
+
 // The screenshot key's file: exactly 1600x1200, and every pixel of it the colour of the picture
 // pixel whose 5x6 block it lies in, through the picture's palette.
 int checkSaved(const std::string& pngPath, const std::string& sciPath) {
@@ -210,8 +290,16 @@ int checkText(const Image& shot, const std::string& textPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "scaled") {
+        Image shot;
+        if (!readPpm(argv[2], shot)) {
+            std::fprintf(stderr, "check_screenshot: %s is not a binary PPM with 8-bit samples\n", argv[2]);
+            return 2;
+        }
+        return checkScaled(shot, argv[3], argv[4]);
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s picture SHOT.ppm PICTURE.sci | text SHOT.ppm EXPECTED.txt | saved SHOT.png PICTURE.sci\n", argv[0]);
+        std::fprintf(stderr, "usage: %s picture SHOT.ppm PICTURE.sci | text SHOT.ppm EXPECTED.txt | saved SHOT.png PICTURE.sci | scaled SHOT.ppm PICTURE.sci CHOICE\n", argv[0]);
         return 2;
     }
     std::string mode = argv[1];

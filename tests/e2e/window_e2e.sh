@@ -46,10 +46,11 @@ shoot() {
 # Screenshots every 200 ms until the checker is satisfied or $2 ms have passed.
 shoot_until() {
   local name=$1 limit=$2 check=$3 expected=$4
+  shift 4  # the rest goes to the checker after the expected file
   local until=$(($(now_ms) + limit)) n=0
   while :; do
     n=$((n + 1))
-    if shoot "$name-$n" && "$checker" "$check" "$work/$name-$n.ppm" "$expected" >"$work/$name-$n.check"; then
+    if shoot "$name-$n" && "$checker" "$check" "$work/$name-$n.ppm" "$expected" "$@" >"$work/$name-$n.check"; then
       echo "$name: $(cat "$work/$name-$n.check")"
       return 0
     fi
@@ -276,6 +277,30 @@ screenshot)
   [ "$(grep -c screenshot "$work/stderr.txt")" -eq 3 ] || fail "expected three screenshot lines: $(cat "$work/stderr.txt")"
   ls "$data" | grep -q '^snorkelvisan-[0-9]*\.png$' && fail "a screenshot went into the data folder"
   echo "screenshots: $(ls "$work/shots" | tr '\n' ' ')"
+  ;;
+
+scaling)
+  # Each scaling choice at window sizes of other shapes than its own, wider and taller, checked
+  # pixel by pixel on the closing picture against a reference the checker makes itself.
+  start_checked_xvfb
+  while read -r choice size; do
+    demo_args=(--scale "$choice" --window "$size")
+    start_demo "$data"
+    press_key space
+    shoot_until "$choice-$size" 4000 scaled "$data/inrbild.sci" "$choice" ||
+      fail "--scale $choice in a $size window is not even"
+    kill "$demo_pid"
+    wait "$demo_pid" 2>/dev/null
+    demo_pid=""
+    window=""
+  done <<'SIZES'
+aspect 1100x700
+aspect 700x900
+integer 1280x1000
+integer 900x900
+square 1100x700
+square 640x640
+SIZES
   ;;
 
 missing-file)

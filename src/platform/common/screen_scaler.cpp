@@ -22,22 +22,34 @@ ScreenRect fitted(int width, int height, std::int64_t aspectWidth, std::int64_t 
     return ScreenRect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
-// Whole-number scales: the tallest rows that fit, each with the whole-number width whose shape is
-// nearest (by ratio) to a pixel of the 4:3 picture (for 320x200, 6 tall to 5 wide).
+// Whole-number scales: of all that fit, the largest whose pixel shape is within a tenth of a 4:3
+// picture's (for 320x200: 5 wide by 6 tall, 4 by 5, 6 by 7 ...); when none is, the one nearest
+// that shape (the larger of equals). Empty when not even 1 by 1 fits.
 ScreenRect wholeNumbers(int width, int height, int sourceWidth, int sourceHeight) {
     // A pixel of a 4:3 picture is 3*sourceWidth / (4*sourceHeight) times as tall as wide.
     const double tallness = 3.0 * sourceWidth / (4.0 * sourceHeight);
-    for (int sy = height / sourceHeight; sy >= 1; --sy) {
-        double ideal = sy / tallness;
-        int below = std::max(1, int(std::floor(ideal))), above = below + 1;
-        int sx = std::abs(std::log(ideal / below)) <= std::abs(std::log(above / ideal)) ? below : above;
-        if (sx * sourceWidth > width) sx = below;
-        if (sx * sourceWidth <= width) {
-            int w = sx * sourceWidth, h = sy * sourceHeight;
-            return ScreenRect{(width - w) / 2, (height - h) / 2, w, h};
+    const double nearEnough = std::log(1.1);
+    int bestX = 0, bestY = 0;
+    bool bestNear = false;
+    double bestOff = 0;
+    for (int sy = 1; sy <= height / sourceHeight; ++sy)
+        for (int sx = 1; sx <= width / sourceWidth; ++sx) {
+            double off = std::abs(std::log(double(sy) / sx / tallness));
+            bool near = off <= nearEnough + 1e-9;
+            long area = long(sx) * sy, bestArea = long(bestX) * bestY;
+            bool better = bestX == 0 || (near && !bestNear) ||
+                          (near && bestNear && area > bestArea) ||
+                          (!near && !bestNear && (off < bestOff - 1e-9 || (off < bestOff + 1e-9 && area > bestArea)));
+            if (better) {
+                bestX = sx;
+                bestY = sy;
+                bestNear = near;
+                bestOff = off;
+            }
         }
-    }
-    return ScreenRect{0, 0, 0, 0};
+    if (bestX == 0) return ScreenRect{0, 0, 0, 0};
+    int w = bestX * sourceWidth, h = bestY * sourceHeight;
+    return ScreenRect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
 // Two 0xFFRRGGBB pixels mixed, `wa` of 256 parts of a.
