@@ -24,7 +24,12 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 SANITIZER_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/hardening/lsan_suppressions.txt:print_suppressions=0
 
-.PHONY: all deps configure build run test test-sanitize sanitize fuzz-build fuzz fuzz-ci clean web serve-web test-web
+# make install: build for PREFIX (default /usr/local) and install there, below DESTDIR if given.
+# make deb: the Debian packages snorkelvisan and snorkelvisan-dev (for /usr) in $(BUILD), made by CPack.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: all deps configure build run test test-sanitize sanitize fuzz-build fuzz fuzz-ci clean web serve-web test-web install deb
 
 all: build
 
@@ -36,6 +41,16 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+install: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+deb: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && cpack -G DEB
 
 run: build
 	cd $(BUILD)/data && ../snorkelvisan

@@ -21,6 +21,8 @@ packages=(
   openbox
   # the recorder's video output
   ffmpeg
+  # installing: man pages from --help, the desktop entry's check, the .deb's dependencies
+  help2man desktop-file-utils dpkg-dev file
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
 )

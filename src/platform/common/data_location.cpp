@@ -21,6 +21,14 @@ const char* const kDataSetFiles[] = {
     "font.sci", "vup-indi.gdm", "GUS.MSE", "SB1X.MSE", "SB2X.MSE", "SBPRO.MSE", "SB16.MSE", "PAS.MSE",
 };
 
+// The installed library serves other people's programs, which bring files of their own: there any
+// folder is the data folder, and a missing file is reported the DOS way when it is opened.
+#ifdef SNV_ANY_DATA_FOLDER
+constexpr bool kAnyFolder = true;
+#else
+constexpr bool kAnyFolder = false;
+#endif
+
 // The user's MSE.CFG, once useDataSet has chosen the installed data set.
 std::string userConfig;
 
@@ -71,7 +79,7 @@ std::string userSoundConfigPath() {
 bool useDataSet(const char* program, bool folderGiven) {
     userConfig.clear();
     std::string here = currentFolder();
-    if (folderHoldsDataSet(here)) return true;
+    if (kAnyFolder || folderHoldsDataSet(here)) return true;
     if (!folderGiven) {
         std::string installed = installedDataFolder();
         if (!installed.empty() && ::chdir(installed.c_str()) == 0) {
