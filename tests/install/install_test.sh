@@ -120,7 +120,7 @@ files)
   [ -x "$root$prefix/bin/$exec_name" ] || fail "the desktop entry runs $exec_name, which is not installed"
   for size in 64 128 256; do
     icon=$share/icons/hicolor/${size}x$size/apps/snorkelvisan.png
-    file "$icon" | grep -q "PNG image data, $size x $size" || fail "no ${size}x$size icon: $(file "$icon")"
+    [[ "$(file "$icon")" == *"PNG image data, $size x $size"* ]] || fail "no ${size}x$size icon: $(file "$icon")"
   done
   for p in $programs; do
     [ -x "$root$prefix/bin/$p" ] || fail "$p is not installed"
@@ -148,9 +148,12 @@ library)
   start_demo "$root$prefix/share/snorkelvisan"
   sleep 2
   press_key space
-  wait_exit 5000
+  wait_for 5000 grep -Eq '^[1-9][0-9]* steps to the beat$' "$work/stdout.txt" || fail "no steps to the beat: $(cat "$work/stdout.txt" "$work/stderr.txt")"
+  # Its last words stay on the text screen until a key, as the demo's credits do.
+  sleep 0.3
+  press_key Return
+  wait_exit 3000
   [ "$status" -eq 0 ] || fail "the example ended with $status: $(cat "$work/stdout.txt" "$work/stderr.txt")"
-  grep -Eq '^[1-9][0-9]* steps to the beat$' "$work/stdout.txt" || fail "no steps to the beat: $(cat "$work/stdout.txt")"
   ;;
 
 deb)
@@ -168,9 +171,15 @@ deb)
   for lib in libsdl2-2.0-0 libopenmpt0 libpng16-16 libc6 libstdc++6; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
   done
-  dpkg-deb -I "$programs_deb" | grep -q "Package: snorkelvisan$" || fail "$(dpkg-deb -I "$programs_deb")"
-  dpkg-deb -c "$dev_deb" | grep -q "/usr/lib/.*/cmake/Snorkelvisan/SnorkelvisanConfig.cmake$\|/usr/lib/cmake/Snorkelvisan/SnorkelvisanConfig.cmake$" ||
-    fail "the library package lacks its CMake package: $(dpkg-deb -c "$dev_deb")"
+  dpkg-deb -I "$programs_deb" >"$work/info.txt"
+  grep -q "^ Package: snorkelvisan$" "$work/info.txt" || fail "not the package snorkelvisan: $(cat "$work/info.txt")"
+  dpkg-deb -c "$dev_deb" >"$work/dev-files.txt"
+  for f in /usr/include/snorkelvisan/display/display.h /usr/include/snorkelvisan/platform/services.h; do
+    grep -q " \.$f\$" "$work/dev-files.txt" || fail "$f is not in the library package"
+  done
+  grep -Eq " \./usr/lib/([^/]+/)?cmake/Snorkelvisan/SnorkelvisanConfig\.cmake$" "$work/dev-files.txt" ||
+    fail "the library package lacks its CMake package: $(cat "$work/dev-files.txt")"
+  grep -Eq " \./usr/lib/([^/]+/)?libsnorkelvisan\.a$" "$work/dev-files.txt" || fail "the library package lacks the archive"
   echo "Depends: $depends"
   ;;
 
