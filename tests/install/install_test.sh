@@ -180,7 +180,12 @@ deb)
   grep -Eq " \./usr/lib/([^/]+/)?cmake/Snorkelvisan/SnorkelvisanConfig\.cmake$" "$work/dev-files.txt" ||
     fail "the library package lacks its CMake package: $(cat "$work/dev-files.txt")"
   grep -Eq " \./usr/lib/([^/]+/)?libsnorkelvisan\.a$" "$work/dev-files.txt" || fail "the library package lacks the archive"
+  dev_depends=$(dpkg-deb -f "$dev_deb" Depends)
+  for dev in libsdl2-dev libopenmpt-dev pkg-config; do
+    grep -q "$dev" <<<"$dev_depends" || fail "the library package's Depends lacks $dev: $dev_depends"
+  done
   echo "Depends: $depends"
+  echo "snorkelvisan-dev Depends: $dev_depends"
   ;;
 
 *)
