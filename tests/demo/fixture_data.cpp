@@ -32,6 +32,11 @@ std::vector<unsigned char> fixturePixels(const std::string& name) {
     return pixels;
 }
 
+std::pair<int, int> fixtureSpriteSize(int index) {
+    if (index < 2) return {6 + index, 5};
+    return {4 + index, 3 + index % 4};
+}
+
 std::string makeFixtureDir(const std::vector<std::string>& without) {
     std::string dir = makeDataDir("/nonexistent");
     auto skipped = [&](const std::string& name) {
@@ -50,10 +55,8 @@ std::string makeFixtureDir(const std::vector<std::string>& without) {
     }
     for (int s = 0; s < 9; ++s) {
         if (skipped(kSpriteFiles[s])) continue;
-        // The figure's frames are 6 wide and 5 high; the others each have a size of their own, so
-        // that a drawing tells which sprite it is even where two share a palette base. 3 colours;
-        // value 1 (transparent) in the corners.
-        const int w = s < 2 ? 6 : 4 + s, h = s < 2 ? 5 : 3 + s % 4;
+        // 3 colours; value 1 (transparent) in the corners.
+        const auto [w, h] = fixtureSpriteSize(s);
         std::vector<std::uint8_t> file = {std::uint8_t(w), std::uint8_t(h), 3, 63, 0, 0, std::uint8_t(s * 7), 63, 0,
                                           0, 0, 63};
         for (int i = 0; i < w * h; ++i) {

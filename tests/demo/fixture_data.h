@@ -2,6 +2,7 @@
 // file, each picture told apart by its bytes.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every picture file the demo reads.
@@ -12,3 +13,8 @@ std::string makeFixtureDir(const std::vector<std::string>& without = {});
 
 // The pixels that fixture picture `name` holds (64000 bytes).
 std::vector<unsigned char> fixturePixels(const std::string& name);
+
+// The width and height of fixture sprite `index` (0..8): each of its own within the figure's two
+// frames and within the other seven, so that a drawing in the trace tells which sprite it is,
+// even for the two that share a palette base.
+std::pair<int, int> fixtureSpriteSize(int index);

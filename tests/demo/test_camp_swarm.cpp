@@ -1,11 +1,13 @@
 // The camp, bear and swarm scenes on scripted song positions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "demo/demo.h"
-#include "support/fake_engine.h"
-#include "platform/engine.h"
 #include "fixture_data.h"
 #include "gfx/sprite.h"
+#include "platform/engine.h"
+#include "support/fake_engine.h"
 #include "support/isolated_run.h"
 #include "trace_view.h"
 
@@ -98,7 +100,7 @@ TEST(CampScene, TheFigureAlternatesFramesOnTheScreen) {
     RunResult r = runWith(camp, {{0, 0}}, {{ms(1000), 'k', 0x25}});
     ASSERT_EQ(r.status, 0) << r.stderrText;
     std::vector<unsigned char> background = fixturePixels("indiabak.sci");
-    // Fixture sprites are 6x5 with transparent corners; pixel (1, 0) of the sprite is opaque.
+    // The fixture frames have transparent corners; pixel (1, 0) of each is opaque.
     std::uint8_t shown = r.screen[150 * 320 + 101];
     EXPECT_NE(shown, background[150 * 320 + 101]);
     EXPECT_TRUE(shown == 5 + 1 || shown == 5 + 2 || shown == 15 + 1 || shown == 15 + 2) << int(shown);
@@ -154,4 +156,69 @@ TEST(BearAndSwarm, KeyDuringASwarmStepIsSeenAfterTheCopyBeforeAnyDrawing) {
     // The step in progress copies its canvas, sees the key and returns: no further delay.
     EXPECT_EQ(countEvents(e, "delay 100", key), 0);
     EXPECT_GE(findEvent(e, "show main", key), 0);
+}
+
+namespace {
+
+// The trace's "random N" and "sprite main X Y WxH" lines in order, from the event `from` on.
+struct Placement {
+    std::vector<unsigned> draws;  // the draws since the sprite before
+    int x, y;
+    std::string size;
+};
+
+std::vector<Placement> placementsFrom(const std::vector<Event>& e, int from) {
+    std::vector<Placement> out;
+    std::vector<unsigned> draws;
+    for (int i = from; i < int(e.size()); ++i) {
+        unsigned n = 0;
+        int x = 0, y = 0;
+        char size[16] = {};
+        if (std::sscanf(e[i].what.c_str(), "random %u", &n) == 1) {
+            draws.push_back(n);
+        } else if (std::sscanf(e[i].what.c_str(), "sprite main %d %d %15s", &x, &y, size) == 3) {
+            out.push_back({draws, x, y, size});
+            draws.clear();
+        }
+    }
+    return out;
+}
+
+std::string sizeOf(int index) {
+    auto [w, h] = fixtureSpriteSize(index);
+    return std::to_string(w) + "x" + std::to_string(h);
+}
+
+}  // namespace
+
+TEST(CampScene, TheRandomStepsPutTheFigureAtTheirDrawModulo300OnRow150) {
+    RunResult r = runWith(camp, {{0, 0}, {12000, 6}});
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::vector<Placement> p = placementsFrom(eventsOf(r.trace), 0);
+    ASSERT_GT(p.size(), 25u);
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        const bool fixed = k <= 24;  // the set-up's drawing and the 24 fixed steps
+        ASSERT_EQ(p[k].draws.size(), fixed ? 0u : 1u) << "drawing " << k;
+        EXPECT_EQ(p[k].x, fixed ? 100 : int(p[k].draws[0] % 300)) << "drawing " << k;
+        EXPECT_EQ(p[k].y, 150) << "drawing " << k;
+        EXPECT_EQ(p[k].size, sizeOf(k % 2 == 0 ? 1 : 0)) << "drawing " << k;  // frames 1, 0, 1, ...
+    }
+}
+
+TEST(BearAndSwarm, EachSpriteIsPlacedByThreeDrawsInTheOrderYXIndex) {
+    RunResult r = runWith(bearAndSwarm, {{0, 7}, {4000, 0}});
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::vector<Event> e = eventsOf(r.trace);
+    std::vector<Placement> p = placementsFrom(e, findEvent(e, "delay 2000"));
+    ASSERT_GE(p.size(), 40u);
+    ASSERT_EQ(p.size() % 4, 0u);  // whole steps only
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        ASSERT_EQ(p[k].draws.size(), 3u) << "sprite " << k;
+        const unsigned* d = p[k].draws.data();
+        EXPECT_EQ(p[k].y, int(d[0] % 150)) << "sprite " << k;
+        EXPECT_EQ(p[k].x, int(d[1] % 300)) << "sprite " << k;
+        // The first of each step is a frame of the figure (0 or 1), the other three 2..8.
+        const int index = k % 4 == 0 ? int(d[2] % 2) : 2 + int(d[2] % 7);
+        EXPECT_EQ(p[k].size, sizeOf(index)) << "sprite " << k;
+    }
 }
