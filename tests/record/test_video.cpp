@@ -231,6 +231,39 @@ double difference(const std::string& a, const std::string& b) {
     return sum / double(a.size());
 }
 
+struct LossyCase {
+    const char* name;
+    std::vector<std::string> size;  // the size options
+};
+
+class Lossy : public ::testing::TestWithParam<LossyCase> {};
+
+// The H.264 pictures are the PNG frames but for the small loss of 4:2:0 and CRF 18: the closing
+// picture and the credits, at the native size and in square pixels.
+TEST_P(Lossy, TheMp4PicturesAreCloseToThePngFrames) {
+    const LossyCase& c = GetParam();
+    ScratchFolder out;
+    std::string file = out.path + "/run.mp4", dir = out.path + "/frames";
+    std::vector<std::string> args = {file, "--frames", dir, "--keys", "0", "--hold", "500"};
+    args.insert(args.end(), c.size.begin(), c.size.end());
+    RecorderResult r = runRecorder(args, dataDir());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    std::vector<FrameListEntry> list = readFrameList(dir);
+    ASSERT_GE(list.size(), 3u);
+    for (double t : {1.0, 3.2}) {
+        char seek[32];
+        std::snprintf(seek, sizeof seek, "-ss %.3f", t);
+        std::string name = frameAt(list, t * 1000);
+        double d = difference(decodedRgb(file, seek, 1), decodedRgb(dir + "/" + name));
+        EXPECT_LT(d, 3.0) << "mean difference at " << t << " s from " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Lossy,
+                         ::testing::Values(LossyCase{"Native", {}}, LossyCase{"SquarePixels", {"--size", "1440x1080"}},
+                                           LossyCase{"Letterboxed", {"--size", "1920x1080"}}),
+                         NamedCase());
+
 // A still taken with ffmpeg -ss T is the picture on the screen at T (ffmpeg takes the first frame
 // at or after T, so the moments are more than a retrace from a change): exactly so in the .mkv,
 // and nearer that picture than the next one in the .mp4 (a long still picture's next frame was

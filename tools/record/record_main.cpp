@@ -91,7 +91,7 @@ bool sendPicture(const std::vector<std::uint8_t>& pixels, std::int64_t atNs) {
 // every 2 s, so that a keyframe comes at least that often.
 bool videoRetrace(std::int64_t atNs, bool changed) {
     if (changed) {
-        if (rec.picture.truecolour || videoLossless(rec.options->videoFile)) pictureToRgb(rec.picture, rec.next);
+        if (rec.pipe.pixels == MkvPixels::rgb24) pictureToRgb(rec.picture, rec.next);
         else pictureToYuv420(rec.picture, rec.next);
         if (rec.lastFrameNs >= 0 && atNs - kRefreshPeriodNs > rec.lastFrameNs &&
             !sendPicture(rec.sent, atNs - kRefreshPeriodNs))
