@@ -4,6 +4,7 @@
 // the page's thread; never waits for the program.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct PagePresenter {
     bool cursorShown = false;
     int width = 0, height = 0;
     bool drawn = false;
-    std::vector<std::uint32_t> source;  // 320x200 or 720x400, 0xFFRRGGBB
+    std::vector<std::uint32_t> source;  // 320x200 or 720x400, in the canvas's byte order
+    std::vector<std::uint32_t> lastSource;
+    int dirtyTop = 0, dirtyHeight = 0;  // the canvas rows that changed at the last picture
     std::vector<std::uint32_t> canvas;  // width x height, RGBA bytes in memory order
     Scaler scaler;
 };
@@ -53,6 +56,31 @@ void draw(bool resized) {
         scalePicture(page.scaler, page.source.data(), sourceWidth,
                      page.canvas.data() + std::size_t(r.y) * std::size_t(page.width) + std::size_t(r.x), page.width);
     }
+
+    // Only the rows that changed need to reach the canvas (a blinking cursor is two scan lines):
+    // the source rows that differ, widened by one on each side for the scaler's blends.
+    page.dirtyTop = 0;
+    page.dirtyHeight = page.height;
+    if (!resized && page.lastSource.size() == page.source.size() && r.height > 0) {
+        int first = sourceHeight, last = -1;
+        for (int y = 0; y < sourceHeight; ++y) {
+            std::size_t at = std::size_t(y) * std::size_t(sourceWidth);
+            if (!std::equal(page.source.begin() + std::ptrdiff_t(at), page.source.begin() + std::ptrdiff_t(at + std::size_t(sourceWidth)),
+                            page.lastSource.begin() + std::ptrdiff_t(at))) {
+                first = std::min(first, y);
+                last = y;
+            }
+        }
+        if (last < 0) {
+            page.dirtyHeight = 0;
+        } else {
+            int top = r.y + int(std::int64_t(first) * r.height / sourceHeight) - 1;
+            int bottom = r.y + int((std::int64_t(last + 1) * r.height + sourceHeight - 1) / sourceHeight) + 1;
+            page.dirtyTop = std::max(0, top);
+            page.dirtyHeight = std::min(page.height, bottom) - page.dirtyTop;
+        }
+    }
+    page.lastSource = page.source;
 }
 
 }  // namespace
@@ -78,5 +106,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* webPagePresent(int width, int height) 
     page.drawn = true;
     return page.canvas.data();
 }
+
+// The canvas rows that the last picture handed out changed: the first, and how many.
+EMSCRIPTEN_KEEPALIVE int webPageDirtyTop() { return page.dirtyTop; }
+EMSCRIPTEN_KEEPALIVE int webPageDirtyHeight() { return page.dirtyHeight; }
 
 }  // extern "C"

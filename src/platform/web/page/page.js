@@ -88,16 +88,27 @@ function fitCanvas() {
   }
 }
 
+// The presenter is asked for a picture every few milliseconds, and the canvas is drawn only when
+// it hands one out. An animation-frame loop would make the browser build a frame at every refresh
+// even when nothing changed, which costs more than the whole demo.
+const kPresentPollMs = 5;
 function present() {
   fitCanvas();
   const w = canvas.width, h = canvas.height;
   const pixels = Module._webPagePresent(w, h);
   if (pixels) {
-    if (!image) image = context2d.createImageData(w, h);
-    image.data.set(HEAPU8.subarray(pixels, pixels + w * h * 4));
-    context2d.putImageData(image, 0, 0);
+    // Only the rows that changed are copied and drawn.
+    const fresh = !image;
+    if (fresh) image = context2d.createImageData(w, h);
+    const top = fresh ? 0 : Module._webPageDirtyTop();
+    const rows = fresh ? h : Module._webPageDirtyHeight();
+    if (rows > 0) {
+      const from = pixels + top * w * 4;
+      image.data.set(HEAPU8.subarray(from, from + rows * w * 4), top * w * 4);
+      context2d.putImageData(image, 0, 0, 0, top, w, rows);
+    }
   }
-  requestAnimationFrame(present);
+  setTimeout(present, kPresentPollMs);
 }
 
 // An audio context with the sound worklet loaded, at `rate`. The click prepares one at the rate of
@@ -144,7 +155,7 @@ function load() {
           'Any key ends the scenes; F11 or Alt+Enter for full screen.');
       startButton.hidden = false;
       startButton.focus();
-      requestAnimationFrame(present);
+      present();
     },
     snvEnded: (status) => {
       window.snv.endedWith = status;
