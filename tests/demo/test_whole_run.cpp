@@ -78,6 +78,10 @@ TEST(WholeRun, WithoutKeyRunsEverySceneInOrderAndEndsWithTheCredits) {
                                                   "cp3.spr", "d_indi2.spr", "d_indi3.spr", "d_indi4.spr"}));
     int graphics = findEvent(e, "mode 13");
     EXPECT_LT(findEvent(e, "open d_indi4.spr"), graphics);
+    // Seeded once, between the sprites and graphics, with the calendar's seconds cut to 16 bits:
+    // the virtual calendar starts at 857174400 (1997-03-01), and 857174400 mod 65536 = 29056.
+    EXPECT_EQ(countEvents(e, "seed "), 1);
+    EXPECT_EQ(e[graphics - 1].what, "seed 29056");
     EXPECT_EQ(e[graphics + 1].what, "open MSE.CFG ok");
     EXPECT_EQ(findEvent(e, "engine openDriver SB16.MSE 0 45 4096 544 5 1 -> 0"), graphics + 2);
     EXPECT_GE(findEvent(e, "engine beginMixing 8"), 0);
