@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine_fixture.h"
 #include "gdm_builder.h"
 #include "platform/engine.h"
+#include "platform/openmpt/gdm_song.h"
 #include "platform/openmpt/engine_virtual.h"
 #include "platform/services.h"
 #include "platform/virtual/virtual_machine.h"
@@ -81,7 +83,7 @@ int followBeats() {
     return 0;
 }
 
-TEST_F(EngineTest, DrivinHasSixChannelsAndPlaysItsFourOrdersThenWrapsToZero) {
+TEST_F(EngineTest, DrivinHasSixChannelsButNoCueSoTheStandInSongPacesTheRun) {
     SKIP_WITHOUT_DRIVIN();
     moduleName = kDrivin;
     std::vector<std::string> trace = runAndTrace(followPositions);
@@ -89,49 +91,51 @@ TEST_F(EngineTest, DrivinHasSixChannelsAndPlaysItsFourOrdersThenWrapsToZero) {
     EXPECT_EQ(started.load, 0);
     EXPECT_EQ(started.channels, 6);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(started.header), 3), "GDM");
-    std::vector<int> positions;
-    for (const Seen& s : seen) positions.push_back(s.value);
-    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 3, 0}));
-    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i].ms - seen[i - 1].ms, 1000) << i;
     EXPECT_FALSE(eventsStartingWith(trace, "engine openDriver SB16.MSE 0 45 4096 544 5 1 -> 0").empty());
     EXPECT_FALSE(eventsStartingWith(trace, "engine beginMixing 6 0").empty());
+    // Its channel-4 notes are all silent, so a beat wait would never end: the stand-in song's
+    // positions (an order every 5 s, twelve of them) stand for the song's own four.
+    EXPECT_FALSE(eventsStartingWith(trace, "engine noCue").empty());
+    std::vector<int> positions;
+    for (const Seen& s : seen) positions.push_back(s.value);
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}));
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_NEAR(seen[i].ms - seen[i - 1].ms, 5000, 25) << i;
+    // While the stand-in paces, none of the song's own notes reaches a meter.
+    for (const std::string& line : eventsStartingWith(trace, "note "))
+        EXPECT_EQ(eventOf(line).rfind("note 4 ", 0), 0u) << line;
 }
 
-TEST_F(EngineTest, DrivinRaisesTheMetersOfItsChannelsToTheVolumesOfItsNotes) {
+TEST_F(EngineTest, OurReaderFindsDrivinsNotesOnSixChannelsAndOnlySilentOnesOnTheBeatChannel) {
     SKIP_WITHOUT_DRIVIN();
-    moduleName = kDrivin;
-    beatChannel = 5;
-    followMs = 12000;
-    std::vector<std::string> trace = runAndTrace(followBeats);
-    followMs = 4000;
-    beatChannel = 4;
-    std::vector<std::string> notes = eventsStartingWith(trace, "note ");
-    ASSERT_FALSE(notes.empty());
+    std::FILE* f = std::fopen(kDrivin, "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<std::uint8_t> bytes;
+    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(std::uint8_t(c));
+    std::fclose(f);
+    ASSERT_TRUE(hasGdmMagic(bytes.data(), bytes.size()));
+    GdmSong song = parseGdmSong(bytes.data(), bytes.size());
+    ASSERT_GE(song.orders.size(), 4u);
+    EXPECT_EQ(std::vector<std::uint8_t>(song.orders.begin(), song.orders.begin() + 4), (std::vector<std::uint8_t>{0, 1, 2, 3}));
     std::vector<int> channelsWithNotes;
-    for (const std::string& line : notes) {
-        int channel = -1, volume = -1;
-        ASSERT_EQ(std::sscanf(eventOf(line).c_str(), "note %d %d", &channel, &volume), 2) << line;
-        EXPECT_LT(channel, 6) << line;
-        EXPECT_LE(volume, 64) << line;
-        if (std::find(channelsWithNotes.begin(), channelsWithNotes.end(), channel) == channelsWithNotes.end())
-            channelsWithNotes.push_back(channel);
+    int beatNotes = 0;
+    for (std::size_t p = 0; p < song.patterns.size(); ++p) {
+        for (const auto& row : song.patterns[p])
+            for (const GdmNoteStart& n : row) {
+                EXPECT_LT(n.channel, 6);
+                if (std::find(channelsWithNotes.begin(), channelsWithNotes.end(), n.channel) == channelsWithNotes.end())
+                    channelsWithNotes.push_back(n.channel);
+                if (n.channel == 4) {
+                    ++beatNotes;
+                    EXPECT_EQ(n.volume, 0) << "pattern " << p;
+                }
+            }
+        EXPECT_FALSE(patternCanReach(song, p, 4, 4)) << "pattern " << p;
     }
     EXPECT_EQ(channelsWithNotes.size(), 6u);
-    // Channel 4 fades its notes in from a set volume of 0: the row's volume wins over the
-    // sample's 64, and the notes start with the second order (7.68 s).
-    std::vector<std::string> fadeIns = eventsStartingWith(trace, "note 4 ");
-    ASSERT_FALSE(fadeIns.empty());
-    EXPECT_NEAR(timeOf(fadeIns[0]), 7680, 1);
-    for (const std::string& f : fadeIns) EXPECT_EQ(eventOf(f), "note 4 0");
-    // Every rise the poller saw on channel 5 is a note of channel 5 at that moment.
-    std::vector<std::string> beats = eventsStartingWith(trace, "note 5 ");
-    ASSERT_GE(seen.size(), 10u);
-    for (const Seen& s : seen) {
-        bool matched = false;
-        for (const std::string& b : beats)
-            matched = matched || (std::abs(timeOf(b) - s.ms) < 0.01 && eventOf(b) == "note 5 " + std::to_string(s.value));
-        EXPECT_TRUE(matched) << "rise to " << s.value << " at " << s.ms << " ms";
-    }
+    EXPECT_GT(beatNotes, 0);
+    bool channel5Cues = false;
+    for (std::size_t p = 0; p < song.patterns.size(); ++p) channel5Cues = channel5Cues || patternCanReach(song, p, 5, 4);
+    EXPECT_TRUE(channel5Cues);
 }
 
 // Rows last 6 ticks of 20 ms at speed 6, tempo 125.
