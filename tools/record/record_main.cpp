@@ -243,6 +243,8 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     if (options.width > 0) pictureInitSized(rec.picture, options.width, options.height);
     else pictureInit(rec.picture, options.scale);
+    bool h264 = rec.video && !videoLossless(options.videoFile);
+    pictureWants(rec.picture, rec.frames || (rec.video && !h264), h264);
     int status = 0;
     if (!stageOutputs(options, error, status)) return fail(error, status);
 

@@ -33,6 +33,48 @@ void spreadRows(RecordedPicture& picture, int sourceWidth, int sourceHeight, int
 
 }  // namespace
 
+namespace {
+
+// BT.709 at limited range, in 1/65536: Y = 16 + (0.1826 R + 0.6142 G + 0.0620 B), and the
+// colour differences around 128.
+struct Yuv {
+    int y, u, v;
+};
+
+inline Yuv yuvOf(int r, int g, int b) {
+    return {16 * 65536 + 11966 * r + 40254 * g + 4064 * b,
+            128 * 65536 - 6596 * r - 22189 * g + 28785 * b,
+            128 * 65536 + 28785 * r - 26145 * g - 2640 * b};
+}
+
+inline std::uint8_t rounded(int v) { return std::uint8_t(std::clamp((v + 32768) >> 16, 0, 255)); }
+
+// 0xFFRRGGBB pixels as 0xFF YY UU VV. A screen has few colours, so each new one is worked out
+// once and the pixels that follow in its run reuse it.
+void packYuv(const std::uint32_t* rgb, std::size_t count, std::vector<std::uint32_t>& out) {
+    out.resize(count);
+    std::uint32_t last = 0, lastYuv = 0xFF108080u;
+    bool any = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t p = rgb[i];
+        if (!any || p != last) {
+            Yuv c = yuvOf(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF));
+            lastYuv = 0xFF000000u | std::uint32_t(rounded(c.y)) << 16 | std::uint32_t(rounded(c.u)) << 8 | rounded(c.v);
+            last = p;
+            any = true;
+        }
+        out[i] = lastYuv;
+    }
+}
+
+}  // namespace
+
+void pictureWants(RecordedPicture& picture, bool rgb, bool yuv) {
+    picture.wantRgb = rgb;
+    picture.wantYuv = yuv;
+    if (yuv && picture.truecolour) picture.yuvPacked.assign(std::size_t(picture.width) * picture.height, 0xFF108080u);
+}
+
 void pictureInitSized(RecordedPicture& picture, int width, int height) {
     picture.truecolour = true;
     picture.scale = 1;
@@ -100,8 +142,14 @@ void drawFramePicture(RecordedPicture& picture, const VirtualFrame& frame) {
         else graphicsImage(frame.pixels, frame.dac, picture.source.data(), w);
         const ScreenRect& r = picture.place;
         scalerPrepare(picture.scaler, w, h, r.width, r.height);
-        scalePicture(picture.scaler, picture.source.data(), w,
-                     picture.argb.data() + std::size_t(r.y) * picture.width + r.x, picture.width);
+        if (picture.wantRgb)
+            scalePicture(picture.scaler, picture.source.data(), w,
+                         picture.argb.data() + std::size_t(r.y) * picture.width + r.x, picture.width);
+        if (picture.wantYuv) {
+            packYuv(picture.source.data(), std::size_t(w) * h, picture.yuvSource);
+            scalePicture(picture.scaler, picture.yuvSource.data(), w,
+                         picture.yuvPacked.data() + std::size_t(r.y) * picture.width + r.x, picture.width);
+        }
         return;
     }
     if (frame.mode == kModeText) drawTextPicture(picture, *frame.text, cursorShownAt(frame.atNs));
@@ -130,40 +178,25 @@ void pictureToRgb(const RecordedPicture& picture, std::vector<std::uint8_t>& rgb
 
 namespace {
 
-// BT.709 at limited range, in 1/65536: Y = 16 + (0.1826 R + 0.6142 G + 0.0620 B), and the
-// colour differences around 128.
-struct Yuv {
-    int y, u, v;
-};
-
-Yuv yuvOf(int r, int g, int b) {
-    return {16 * 65536 + 11966 * r + 40254 * g + 4064 * b,
-            128 * 65536 - 6596 * r - 22189 * g + 28785 * b,
-            128 * 65536 + 28785 * r - 26145 * g - 2640 * b};
-}
-
 Yuv yuvOf(const std::uint8_t rgb[3]) { return yuvOf(rgb[0], rgb[1], rgb[2]); }
 
-Yuv yuvOfPixel(std::uint32_t p) { return yuvOf(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)); }
-
-std::uint8_t rounded(int v) { return std::uint8_t(std::clamp((v + 32768) >> 16, 0, 255)); }
-
+// The packed Y, U, V of the scaled picture into the planes, each chroma sample the mean of its
+// 2x2 block.
 void truecolourToYuv420(const RecordedPicture& picture, std::uint8_t* yPlane, std::uint8_t* u, std::uint8_t* v) {
     const int w = picture.width, h = picture.height;
     for (int y = 0; y < h; y += 2) {
-        const std::uint32_t* top = picture.argb.data() + std::size_t(y) * w;
+        const std::uint32_t* top = picture.yuvPacked.data() + std::size_t(y) * w;
         const std::uint32_t* bottom = top + w;
         std::uint8_t* yTop = yPlane + std::size_t(y) * w;
         std::uint8_t* yBottom = yTop + w;
         for (int x = 0; x < w; x += 2) {
-            Yuv a = yuvOfPixel(top[x]), b = yuvOfPixel(top[x + 1]), c = yuvOfPixel(bottom[x]),
-                d = yuvOfPixel(bottom[x + 1]);
-            yTop[x] = rounded(a.y);
-            yTop[x + 1] = rounded(b.y);
-            yBottom[x] = rounded(c.y);
-            yBottom[x + 1] = rounded(d.y);
-            *u++ = rounded((a.u + b.u + c.u + d.u) / 4);
-            *v++ = rounded((a.v + b.v + c.v + d.v) / 4);
+            std::uint32_t a = top[x], b = top[x + 1], c = bottom[x], d = bottom[x + 1];
+            yTop[x] = std::uint8_t(a >> 16);
+            yTop[x + 1] = std::uint8_t(b >> 16);
+            yBottom[x] = std::uint8_t(c >> 16);
+            yBottom[x + 1] = std::uint8_t(d >> 16);
+            *u++ = std::uint8_t(((a >> 8 & 0xFF) + (b >> 8 & 0xFF) + (c >> 8 & 0xFF) + (d >> 8 & 0xFF) + 2) / 4);
+            *v++ = std::uint8_t(((a & 0xFF) + (b & 0xFF) + (c & 0xFF) + (d & 0xFF) + 2) / 4);
         }
     }
 }

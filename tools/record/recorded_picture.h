@@ -28,6 +28,13 @@ struct RecordedPicture {
     bool truecolour = false;
     std::vector<std::uint32_t> argb;   // width * height, row-major
     std::vector<std::uint32_t> source; // the screen's own pixels, before scaling
+    // For H.264 the same scale is done on the pixels' Y, U and V (packed where R, G and B are:
+    // the blend is linear, so this is the RGB scale converted, but for rounding), so that the
+    // colour conversion is a table per VGA colour instead of arithmetic per output pixel.
+    bool wantRgb = true;               // argb is made (PNG frames, lossless video)
+    bool wantYuv = false;              // yuvPacked is made
+    std::vector<std::uint32_t> yuvPacked;  // width * height of 0xFF YY UU VV
+    std::vector<std::uint32_t> yuvSource;  // the screen's own pixels so packed
     ScreenRect place{};                // where the 4:3 picture goes (black around it)
     Scaler scaler;
 };
@@ -52,6 +59,9 @@ void drawFramePicture(RecordedPicture& picture, const VirtualFrame& frame);
 
 // The picture as packed 8-bit RGB, width * height * 3 bytes into `rgb` (resized as needed).
 void pictureToRgb(const RecordedPicture& picture, std::vector<std::uint8_t>& rgb);
+
+// Which of the true-colour pictures drawFramePicture makes (sized pictures only).
+void pictureWants(RecordedPicture& picture, bool rgb, bool yuv);
 
 // The picture as yuv420p (I420) in BT.709 at limited range: the Y plane, then U and V at half the
 // width and height, each chroma sample the mean of its 2x2 block (in mode 13h at scale 1 or
