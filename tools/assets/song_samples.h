@@ -1,4 +1,5 @@
-// The song's instruments: every sample synthesised from waveforms and envelopes.
+// The song's instruments: every sample synthesised, from layered tones, plucked strings and
+// shaped noise.
 #pragma once
 #include <vector>
 
@@ -8,11 +9,11 @@ namespace assets {
 
 // Sample numbers as the patterns name them (1-based, in the order makeSongSamples returns).
 enum SongSample : int {
-    kSampleLead = 1,  // bright pulse with a slow pulse-width sweep, sustained
-    kSampleFlute,     // soft triangle-like tone, sustained
-    kSampleBass,      // square with a round low end, sustained after a pluck
-    kSamplePluck,     // short decaying pulse for the chord strums
-    kSampleArp,       // thin pulse, sustained, for arpeggiated chords
+    kSampleLead = 1,  // two detuned saws over a pulse, sustained
+    kSampleFlute,     // nearly pure tone with a breathy start, sustained
+    kSampleBass,      // square over a sine whose highs die away, sustained after a pluck
+    kSamplePluck,     // plucked steel string for the chord strums, rings out
+    kSampleArp,       // thin pulse and its detuned twin, sustained, for arpeggiated chords
     kSampleWoodblock, // the counted beat: a bright, dry knock
     kSampleKick,
     kSampleSnare,
@@ -20,7 +21,9 @@ enum SongSample : int {
     kSampleHatOpen,
     kSampleTom,       // pitched: plays at its own pitch on C-4, lower on lower notes
     kSampleCrash,
-    kSongSampleCount = kSampleCrash
+    kSampleStrings,   // three detuned saws with a slow bow, sustained: the quiet parts' pad
+    kSampleHarp,      // a soft plucked string that rings long
+    kSongSampleCount = kSampleHarp
 };
 
 // All samples, index 0 = sample 1. Pitched samples sound their note's pitch (C-4 = 261.6 Hz);
