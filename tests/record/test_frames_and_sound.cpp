@@ -3,6 +3,7 @@
 // and the sound's length, silence and identity with the video's sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -230,6 +231,49 @@ TEST(Sound, TheSongIsHeardFromItsStartAndTheVideoCarriesTheSameSamples) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < n; ++i) differing += fromVideo[i] != w.samples[i];
     EXPECT_EQ(differing, 0u);
+}
+
+// A whole run without keys: the song's last chord fades out, and nothing sounds after it, so
+// neither a wrap to the song's start nor the stop of the sound is heard.
+TEST(Sound, TheSongEndsInAFadeAndStopsInSilence) {
+    ScratchFolder out;
+    std::string wav = out.path + "/run.wav", trace = out.path + "/trace.txt";
+    RecorderResult r = runRecorder({"--wav", wav, "--hold", "0", "--trace", trace}, dataDir());
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    Wav w = readWav(wav);
+    ASSERT_EQ(w.rate, 44100);
+    ASSERT_EQ(w.channels, 2);
+    // The loudest sample of each 10 ms window.
+    constexpr std::size_t kWindow = 441;
+    constexpr int kSilent = 33;  // -60 dBFS
+    std::vector<int> peaks;
+    for (std::size_t at = 0; at < w.samples.size(); at += 2 * kWindow) {
+        int peak = 0;
+        for (std::size_t i = at; i < at + 2 * kWindow && i < w.samples.size(); ++i)
+            peak = std::max(peak, std::abs(int(w.samples[i])));
+        peaks.push_back(peak);
+    }
+    std::size_t last = peaks.size();
+    while (last > 0 && peaks[last - 1] <= kSilent) --last;
+    ASSERT_GT(last, 6000u) << "the song sounds for a minute and more";
+    // No stretch of silence in the last five seconds of sound: a burst after a silent end is
+    // what a wrap to the start sounds like.
+    int quiet = 0, longest = 0;
+    for (std::size_t i = last - 500; i < last; ++i) {
+        quiet = peaks[i] <= kSilent ? quiet + 1 : 0;
+        longest = std::max(longest, quiet);
+    }
+    EXPECT_LT(longest, 30) << longest * 10 << " ms of silence in the last 5 s, then sound again";
+    // It fades out: its last quarter of a second is already 24 dB below the song's loudest, no
+    // note cut off loud.
+    int loudest = *std::max_element(peaks.begin(), peaks.end());
+    for (std::size_t i = last - 25; i < last; ++i) EXPECT_LT(peaks[i], loudest / 16) << "at " << double(i) / 100 << " s";
+    // The sound stops after that, in the silence.
+    std::ifstream traceIn(trace);
+    double endMixingMs = -1;
+    for (std::string line; std::getline(traceIn, line);)
+        if (line.find(" engine endMixing") != std::string::npos) endMixingMs = std::atof(line.c_str());
+    EXPECT_GT(endMixingMs, double(last) * 10);
 }
 
 struct DeviceCase {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <sstream>
@@ -22,10 +23,18 @@ constexpr int kHalfVerse = 2 * kLine;
 
 constexpr int kEffectVibrato = 0x04;
 constexpr int kEffectVolumeSlide = 0x0A;
+constexpr int kFineSlideDownByOne = 0xF1;  // the volume slide's parameter: one step, once a row
 constexpr int kEffectBreak = 0x0D;
 constexpr int kEffectSpeed = 0x0F;
 constexpr int kEffectArpeggio = 0x10;
+constexpr int kEffectGlobalVolume = 0x13;
 constexpr int kEffectTempo = 0x1F;
+
+// The song starts at full global volume; after the ending turned it down, this row of order 0
+// turns it up again, late enough that the demo has stopped the music at the wrap long before, so
+// a player that loops the song plays the second time round as the first from this row on.
+constexpr int kGlobalVolumeBackRow = 6;
+constexpr int kFullGlobalVolume = 64;
 
 // Keys, as semitones above C.
 constexpr int kKeyC = 0;
@@ -249,7 +258,20 @@ void sparkle(Score& s, int start, const std::vector<Chord>& beatChords, int volu
         int base = placeIn(c.root, 62);
         const int steps[kBeat] = {base - 5, base, base + c.third, base + 7, base + c.third, base};
         for (int r = 0; r < kBeat; ++r)
-            note(s, start + int(b) * kBeat + r, kChannelLead, steps[r], kSamplePluck, r % 2 ? volume - 6 : volume);
+            note(s, start + int(b) * kBeat + r, kChannelLead, steps[r], kSampleHarp, r % 2 ? volume - 6 : volume);
+    }
+}
+
+// A held string pad: the chord's third, or its seventh, in the middle register, a new bow on
+// every bar or where the chord changes.
+void pad(Score& s, int start, const std::vector<Chord>& beatChords, int volume) {
+    int last = -1;
+    for (std::size_t b = 0; b < beatChords.size(); ++b) {
+        const Chord& c = beatChords[b];
+        int pitch = placeIn(c.top == 10 ? c.root + 10 : c.root + c.third, 52);
+        if (pitch == last && b % 2) continue;
+        note(s, start + int(b) * kBeat, kChannelChords, pitch, kSampleStrings, volume);
+        last = pitch;
     }
 }
 
@@ -481,7 +503,7 @@ void campVerse(Score& s) {
     Voice bass{kChannelBass, kSampleBass, 46};
     bass.gate = 1;
     play(s, start, tones(kCampBass), bass);
-    shimmer(s, start, beatChords, 22);
+    pad(s, start, beatChords, 34);
     campGroove(s, start, 2 * kHalfVerse);
 }
 
@@ -496,7 +518,7 @@ void campBridge(Score& s) {
     Voice bass{kChannelBass, kSampleBass, 46};
     bass.gate = 1;
     play(s, start, tones("F2.4 F3.2 C3.4 C4.2 C3.4 C4.2 C3.2 B2.2 A2.2"), bass);
-    shimmer(s, start, beatChords, 22);
+    pad(s, start, beatChords, 34);
     campGroove(s, start, kLine);
 }
 
@@ -566,7 +588,7 @@ void breakdown(Score& s) {
     play(s, start, call, echo);
     Voice bass{kChannelBass, kSampleBass, 48};
     play(s, start, tones("D3.12 A2.12 G2.12 A2.6 G2.2 G#2.2 A#2.2"), bass);
-    shimmer(s, start, beatChords, 20);
+    pad(s, start, beatChords, 36);
     hits(s, start, kHalfVerse, kChannelKick, kSampleKick, "8...........");
     hits(s, start, kHalfVerse, kChannelHats, kSampleHatClosed, "3.2.3.3.2.3.");
     for (int bar = 0; bar < 4; ++bar) toms(s, start + bar * 12, bar == 3 ? "......MmLlFF" : "......m.....");
@@ -604,12 +626,12 @@ void tag(Score& s) {
     tomFill(s, full + kLine - kBeat, "HHMMLF");
 }
 
-// The last line slows down and lands on a long chord that fades; a breath of silence, then the
-// song starts again from the top.
+// The last line slows down and lands on a long chord that rings out and fades to nothing; a
+// few rows of silence follow, so the song ends in silence before it wraps.
 void ending(Score& s) {
-    constexpr int kRows = 36;
+    constexpr int kRows = 48, kLand = 12, kFadeFrom = 18, kSilentFrom = 40;
     int start = addSection(s, {kRows});
-    std::vector<Tone> line = tones("G5.3 F5.1 F5.2 E5.3 D5.1 D5.2 C5.18 r.6", kKeyE);
+    std::vector<Tone> line = tones("G5.3 F5.1 F5.2 E5.3 D5.1 D5.2 C5.28", kKeyE);
     std::vector<Chord> beatChords = chords("G7 G C C C C", kKeyE);
     Voice lead{kChannelLead, kSampleLead, 54};
     lead.vibrato = true;
@@ -618,53 +640,86 @@ void ending(Score& s) {
     harmony.vibrato = true;
     play(s, start, harmonyOf(line, beatChords, 0), harmony);
     Voice bass{kChannelBass, kSampleBass, 54};
-    play(s, start, tones("G2.4 G3.2 G2.2 B2.2 D3.2 C2.18 r.6", kKeyE), bass);
+    play(s, start, tones("G2.4 G3.2 G2.2 B2.2 D3.2 C2.28", kKeyE), bass);
     strumBeats(s, start, {beatChords[0], beatChords[1]}, 36);
-    shimmer(s, start + 12, {beatChords[2], beatChords[3], beatChords[4]}, 30);
-    hits(s, start, 12, kChannelKick, kSampleKick, "9.....9.....");
+    note(s, start + kLand, kChannelChords, placeIn(kKeyE + 4, 52), kSampleStrings, 44);
+    hits(s, start, kLand, kChannelKick, kSampleKick, "9.....9.....");
     hits(s, start + 6, 6, kChannelSnare, kSampleSnare, "456789");
-    note(s, start + 12, kChannelKick, kGdmPitchC4, kSampleKick, 64);
-    note(s, start + 12, kChannelSnare, kGdmPitchC4 - 9, kSampleTom, 56);
-    crash(s, start + 12, 56);
-    // Held for a moment, then everything fades over about two seconds.
-    for (int r = start + 16; r < start + 30; ++r)
-        for (int ch : {kChannelLead, kChannelCounter, kChannelBass})
-            if (cellAt(s, r, ch).effect == 0 || cellAt(s, r, ch).effect == kEffectVibrato) {
-                cellAt(s, r, ch).effect = kEffectVolumeSlide;
-                cellAt(s, r, ch).param = 0x01;
-            }
-    for (int r = start + 16; r < start + 30; ++r) {
-        GdmCell& c = cellAt(s, r, kChannelChords);
-        c.volume = std::max(0, 30 - 2 * (r - start - 16));
+    note(s, start + kLand, kChannelKick, kGdmPitchC4, kSampleKick, 64);
+    note(s, start + kLand, kChannelSnare, kGdmPitchC4 - 9, kSampleTom, 56);
+    crash(s, start + kLand, 56);
+    clearRows(s, start + kLand + 1, kRows - kLand - 1, kChannelHats);
+    // Held, then every sustained voice falls by the same part on every row, an even fade in
+    // decibels, down to a level it leaves one step a row, reaching nothing two rows before the
+    // end; the crash and drums ring out by themselves.
+    constexpr int kTail = 8;  // the last steps, one volume step a row
+    constexpr int kFadeRows = kSilentFrom - 2 - kFadeFrom - kTail;
+    for (int ch : {kChannelLead, kChannelCounter, kChannelBass, kChannelChords}) {
+        int held = 0;
+        for (int r = start + kFadeFrom; r >= start && held <= 0; --r) held = cellAt(s, r, ch).volume;
+        double fall = std::pow(double(kTail) / std::max(held, kTail), 1.0 / kFadeRows);
+        for (int k = 1; k <= kFadeRows; ++k) cellAt(s, start + kFadeFrom + k, ch).volume = int(held * std::pow(fall, k) + 0.5);
+        for (int k = 1; k <= kTail; ++k) {
+            GdmCell& c = cellAt(s, start + kFadeFrom + kFadeRows + k, ch);
+            c.effect = kEffectVolumeSlide;
+            c.param = kFineSlideDownByOne;
+        }
     }
-    clearRows(s, start + 30, kRows - 30, kChannelChords);
-    for (int ch : {kChannelLead, kChannelCounter, kChannelBass, kChannelChords}) hush(s, start + 30, ch);
-    const int tempos[][2] = {{0, 128}, {3, 124}, {6, 118}, {9, 110}, {12, 96}};
+    for (int ch = 0; ch < kSongChannelCount; ++ch) {
+        clearRows(s, start + kSilentFrom, kRows - kSilentFrom, ch);
+        if (ch != kChannelCue) cellAt(s, start + kSilentFrom, ch).volume = 0;
+    }
+    // Silent now, the song turns its global volume down, so that when it wraps to its start the
+    // first rows play unheard until the music is stopped (see kGlobalVolumeBackRow).
+    globalEffect(s, start + kSilentFrom, kEffectGlobalVolume, 0);
+    const int tempos[][2] = {{0, 128}, {3, 124}, {6, 118}, {9, 110}, {12, 96}, {24, 90}};
     for (const auto& t : tempos) globalEffect(s, start + t[0], kEffectTempo, t[1]);
+}
+
+// Scales the volumes of every channel but the cue's over `rows` rows from `start`, from `from`
+// to `to`: the song's dynamics, section by section.
+void dynamics(Score& s, int start, int rows, double from, double to) {
+    for (int r = 0; r < rows; ++r) {
+        double g = rows > 1 ? from + (to - from) * r / (rows - 1) : from;
+        for (int ch = 0; ch < kSongChannelCount; ++ch) {
+            GdmCell& c = cellAt(s, start + r, ch);
+            if (ch != kChannelCue && c.volume > 0) c.volume = std::clamp(int(c.volume * g + 0.5), 1, 64);
+        }
+    }
 }
 
 }  // namespace
 
 GdmModule composeSong() {
     Score s;
-    // Counting pass 1 and the camp.
-    verse(s, kKeyC, kVerseFirst, true, "G2.2 A2.2 B2.2", "C");
-    campVerse(s);
-    campBridge(s);
-    build(s, kKeyC);
+    // Each section with the loudness it is played at (from, to): quiet by the fire and in the
+    // breakdown, building up into the second pass and the last verse.
+    auto section = [&](double from, double to, auto&& write) {
+        int start = int(s.rows.size());
+        write();
+        dynamics(s, start, int(s.rows.size()) - start, from, to);
+    };
+    // Counting pass 1 opens softly and grows, then the camp.
+    section(0.6, 0.9, [&] { verse(s, kKeyC, kVerseFirst, true, "G2.2 A2.2 B2.2", "C"); });
+    section(0.42, 0.42, [&] { campVerse(s); });
+    section(0.42, 0.42, [&] { campBridge(s); });
+    section(0.45, 1.0, [&] { build(s, kKeyC); });
     // Counting pass 2, then the swarm's music: up to D, the chorus, a breakdown, up to E.
-    verse(s, kKeyC, kVerseFull, true, "A2.2 B2.2 C#3.2", "A");
-    verse(s, kKeyD, kVerseParty, false, "D2.2 E2.2 F#2.2", "D");
-    chorus(s, 0, false, 2);
-    breakdown(s);
-    build(s, kKeyE);
-    verse(s, kKeyE, kVerseFinal, false, "E2.2 F#2.2 G#2.2", "E");
-    chorus(s, 2, true, 11);
-    tag(s);
-    ending(s);
+    section(1.0, 1.0, [&] { verse(s, kKeyC, kVerseFull, true, "A2.2 B2.2 C#3.2", "A"); });
+    section(1.0, 1.0, [&] { verse(s, kKeyD, kVerseParty, false, "D2.2 E2.2 F#2.2", "D"); });
+    section(1.0, 1.0, [&] { chorus(s, 0, false, 2); });
+    section(0.42, 0.42, [&] { breakdown(s); });
+    section(0.45, 1.0, [&] { build(s, kKeyE); });
+    section(1.0, 1.0, [&] {
+        verse(s, kKeyE, kVerseFinal, false, "E2.2 F#2.2 G#2.2", "E");
+        chorus(s, 2, true, 11);
+        tag(s);
+        ending(s);
+    });
 
     globalEffect(s, 0, kEffectSpeed, kSongSpeed);
     globalEffect(s, 0, kEffectTempo, kSongTempo);
+    globalEffect(s, kGlobalVolumeBackRow, kEffectGlobalVolume, kFullGlobalVolume);
 
     GdmModule m;
     m.title = "Snorkelvisan";
