@@ -120,8 +120,10 @@ TEST_F(AssetMaker, EveryPictureHasTheFixedLayoutAndDacPalette) {
         formats::SciImage img = picture(name);
         EXPECT_LE(*std::max_element(img.palette.begin(), img.palette.end()), 63);
         std::set<std::uint8_t> used(img.pixels.begin(), img.pixels.end());
-        // Smooth gradients need many shades; a flat or broken quantisation would have few.
-        EXPECT_GE(used.size(), 64u);
+        // A few chosen ramps, as pictures were pixelled for the VGA: enough colours for shading
+        // (a flat or broken quantisation would have few), never the smooth hundreds.
+        EXPECT_GE(used.size(), 24u);
+        EXPECT_LE(used.size(), 64u);
     }
 }
 
@@ -139,6 +141,20 @@ TEST_F(AssetMaker, CampPictureLeavesTheDancersEntriesUnused) {
     for (std::size_t i = 0; i < img.pixels.size(); ++i)
         ASSERT_FALSE(img.pixels[i] >= 5 && img.pixels[i] <= 24)
             << "pixel " << i % 320 << "," << i / 320 << " uses entry " << int(img.pixels[i]);
+}
+
+// The dancer steps along the row from y = 150 down; the flames (bright yellow and orange) burn
+// above it, so he never stands in the fire.
+TEST_F(AssetMaker, CampFireBurnsAboveTheDancersRow) {
+    formats::SciImage img = picture("indiabak.sci");
+    int flames = 0;
+    for (std::size_t i = 0; i < img.pixels.size(); ++i) {
+        const std::uint8_t* c = &img.palette[3 * std::size_t(img.pixels[i])];
+        if (c[0] < 55 || c[1] < 40 || c[2] >= 40) continue;
+        ++flames;
+        EXPECT_LT(i / 320, 150u) << "flame colour at " << i % 320 << "," << i / 320;
+    }
+    EXPECT_GT(flames, 50) << "the camp has its fire";
 }
 
 TEST_F(AssetMaker, SpritesFitTheirColourRangesAndSizes) {

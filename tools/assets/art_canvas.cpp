@@ -2,6 +2,7 @@
 #include "art_canvas.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace assets {
 
@@ -30,10 +31,35 @@ Rgb scaled(Rgb c, double k) {
 void setColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 namespace {
-void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
-    for (const Stop& s : stops)
-        cairo_pattern_add_color_stop_rgba(p, s.at, s.colour.r, s.colour.g, s.colour.b, s.alpha);
+
+// The colour and opacity of a smooth gradient through `stops` at offset t.
+Stop gradientAt(const std::vector<Stop>& stops, double t) {
+    if (t <= stops.front().at) return stops.front();
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        const Stop& a = stops[i - 1];
+        const Stop& b = stops[i];
+        if (t <= b.at) {
+            double k = b.at > a.at ? (t - a.at) / (b.at - a.at) : 1.0;
+            return Stop{t, mix(a.colour, b.colour, k), a.alpha + (b.alpha - a.alpha) * k};
+        }
+    }
+    return stops.back();
 }
+
+}  // namespace
+
+void addSteppedStops(cairo_pattern_t* p, const std::vector<Stop>& stops) {
+    if (stops.empty()) return;
+    for (int k = 0; k < kGradientSteps; ++k) {
+        Stop c = gradientAt(stops, (k + 0.5) / kGradientSteps);
+        double from = double(k) / kGradientSteps, to = double(k + 1) / kGradientSteps;
+        cairo_pattern_add_color_stop_rgba(p, from, c.colour.r, c.colour.g, c.colour.b, c.alpha);
+        cairo_pattern_add_color_stop_rgba(p, to, c.colour.r, c.colour.g, c.colour.b, c.alpha);
+    }
+}
+
+namespace {
+void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) { addSteppedStops(p, std::vector<Stop>(stops)); }
 }  // namespace
 
 cairo_pattern_t* linearGradient(double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
@@ -60,8 +86,11 @@ void fillVertical(Canvas& canvas, std::initializer_list<Stop> stops) {
 }
 
 void glow(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha) {
-    cairo_arc(cr, cx, cy, r, 0, 6.283185307179586);
-    fillWith(cr, radialGradient(cx, cy, r, {{0, colour, alpha}, {0.4, colour, alpha * 0.45}, {1, colour, 0}}));
+    for (double k : {1.0, 0.7, 0.4}) {
+        cairo_arc(cr, cx, cy, r * k, 0, 6.283185307179586);
+        setColour(cr, colour, alpha * 0.3);
+        cairo_fill(cr);
+    }
 }
 
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace assets {
 
@@ -50,7 +51,14 @@ struct Stop {
     double alpha = 1.0;
 };
 
-// Gradient patterns; the caller owns the result (cairo_pattern_destroy).
+// Every gradient is laid down as this many flat steps of its colours, a ramp of chosen steps as
+// hand-drawn VGA pictures used, never a smooth blend.
+constexpr int kGradientSteps = 7;
+
+// Adds the stops (sorted by offset, at least one) to a Cairo gradient as kGradientSteps flat steps.
+void addSteppedStops(cairo_pattern_t* pattern, const std::vector<Stop>& stops);
+
+// Gradient patterns, in flat steps; the caller owns the result (cairo_pattern_destroy).
 cairo_pattern_t* linearGradient(double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
 cairo_pattern_t* radialGradient(double cx, double cy, double r, std::initializer_list<Stop> stops);
 
@@ -58,7 +66,8 @@ cairo_pattern_t* radialGradient(double cx, double cy, double r, std::initializer
 void fillWith(cairo_t* cr, cairo_pattern_t* pattern);
 // Fills the whole canvas from top (colour stops at 0) to bottom (at 1).
 void fillVertical(Canvas& canvas, std::initializer_list<Stop> stops);
-// A soft round glow: colour at full alpha in the middle fading to nothing at radius r.
+// A halo of three hard-edged rings of colour over what is there, the inner ones stronger, out to
+// radius r; alpha is the strength at the middle.
 void glow(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha);
 // Adds an ellipse with radii rx, ry at (cx, cy) to the path as a closed sub-path.
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);

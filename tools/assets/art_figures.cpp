@@ -167,14 +167,14 @@ void drawKid(cairo_t* cr, double x, double feetY, double height, const Kid& kid,
     cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
     shaded(cr, kid.skin, 0, 0, r, ink);
     hairFront(cr, kid, r, ink);
-    // Face: eyes with a shine, rosy cheeks, a big smile.
+    // Face: laughing eyes (closed arches, which read as happy even a few pixels big), rosy
+    // cheeks, a big smile.
     for (int side = -1; side <= 1; side += 2) {
-        ellipsePath(cr, side * 6.5, 2, 2.9, 3.6);
+        cairo_new_path(cr);
+        cairo_arc(cr, side * 6.5, 3.5, 3.4, 1.1 * kPi, 1.9 * kPi);
         setColour(cr, kInk);
-        cairo_fill(cr);
-        cairo_arc(cr, side * 6.5 - 0.9, 0.8, 1.1, 0, 2 * kPi);
-        setColour(cr, hex(0xffffff));
-        cairo_fill(cr);
+        cairo_set_line_width(cr, 2.6);
+        cairo_stroke(cr);
         ellipsePath(cr, side * 11.5, 8, 3.4, 2.4);
         setColour(cr, hex(0xff6a7a), 0.55);
         cairo_fill(cr);

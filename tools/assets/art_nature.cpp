@@ -67,7 +67,7 @@ void drawHill(cairo_t* cr, double width, double bottom, double leftY, double mid
     fillWith(cr, linearGradient(0, hi, 0, bottom, {{0, top}, {1, low}}));
 }
 
-void drawSmilingSun(cairo_t* cr, double cx, double cy, double r) {
+void drawSun(cairo_t* cr, double cx, double cy, double r) {
     glow(cr, cx, cy, r * 2.6, hex(0xfff2a0), 0.7);
     for (int i = 0; i < 12; ++i) {
         double a = i * 2 * kPi / 12;
@@ -84,20 +84,6 @@ void drawSmilingSun(cairo_t* cr, double cx, double cy, double r) {
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     setColour(cr, hex(0xe07a10));
     cairo_set_line_width(cr, r * 0.06);
-    cairo_stroke(cr);
-    const Rgb ink = hex(0x6a2a10);
-    for (int side = -1; side <= 1; side += 2) {
-        cairo_arc(cr, cx + side * r * 0.33, cy - r * 0.12, r * 0.12, kPi, 2 * kPi);
-        setColour(cr, ink);
-        cairo_set_line_width(cr, r * 0.08);
-        cairo_stroke(cr);
-        ellipsePath(cr, cx + side * r * 0.55, cy + r * 0.2, r * 0.15, r * 0.1);
-        setColour(cr, hex(0xff6a4a), 0.5);
-        cairo_fill(cr);
-    }
-    cairo_arc(cr, cx, cy + r * 0.1, r * 0.42, 0.15 * kPi, 0.85 * kPi);
-    setColour(cr, ink);
-    cairo_set_line_width(cr, r * 0.09);
     cairo_stroke(cr);
 }
 

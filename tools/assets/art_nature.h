@@ -14,8 +14,8 @@ void drawButterfly(cairo_t* cr, double cx, double cy, double w, Rgb wings, doubl
 // the right edge of a canvas `width` units wide, down to bottom; shaded top to bottom.
 void drawHill(cairo_t* cr, double width, double bottom, double leftY, double midY, double rightY, Rgb top,
               Rgb low);
-// A sun with a friendly face and rays, radius r.
-void drawSmilingSun(cairo_t* cr, double cx, double cy, double r);
+// A sun with rays, radius r: a stepped disc with a hard outline.
+void drawSun(cairo_t* cr, double cx, double cy, double r);
 // A rainbow arch centred at (cx, cy) with outer radius r and band width band.
 void drawRainbow(cairo_t* cr, double cx, double cy, double r, double band, double alpha);
 

@@ -77,16 +77,38 @@ std::vector<int> entryRange(int first, int last) {
     return v;
 }
 
-bool quantisePicture(const Canvas& canvas, const std::vector<int>& entries, float dithering,
-                     formats::SciImage& out, std::string& error) {
+namespace {
+
+// The 4x4 Bayer matrix: thresholds 0..15 spread evenly over every 2x2 and 4x4 block.
+constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+// How far (in 8-bit steps) the pattern moves a colour before the nearest palette colour is
+// taken: enough to blend neighbours of a ramp, too little to disturb a flat colour on the ramp.
+constexpr double kDitherSpread = 18;
+
+int nearest(const liq_palette* pal, double r, double g, double b) {
+    int best = 0;
+    double bestD = 1e30;
+    for (unsigned i = 0; i < pal->count; ++i) {
+        const liq_color& c = pal->entries[i];
+        double dr = r - c.r, dg = g - c.g, db = b - c.b;
+        double d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+        if (d < bestD) bestD = d, best = int(i);
+    }
+    return best;
+}
+
+}  // namespace
+
+bool quantisePicture(const Canvas& canvas, const std::vector<int>& entries, int colours, formats::SciImage& out,
+                     std::string& error) {
     if (canvas.width != 320 || canvas.height != 200) {
         error = "a picture canvas must be 320x200";
         return false;
     }
     std::set<int> distinct(entries.begin(), entries.end());
     if (entries.empty() || entries.size() > 256 || distinct.size() != entries.size() || *distinct.begin() < 0 ||
-        *distinct.rbegin() > 255) {
-        error = "a picture needs 1..256 distinct palette entries in 0..255";
+        *distinct.rbegin() > 255 || colours < 1 || colours > int(entries.size())) {
+        error = "a picture needs 1..256 distinct palette entries in 0..255 and at most that many colours";
         return false;
     }
     std::vector<Rgba8> rgba = canvasPixels(canvas);
@@ -97,15 +119,10 @@ bool quantisePicture(const Canvas& canvas, const std::vector<int>& entries, floa
         p.b = static_cast<std::uint8_t>(p.b * p.a / 255);
         p.a = 255;
     }
-    liq_attr* attr = makeAttr(static_cast<int>(entries.size()));
+    liq_attr* attr = makeAttr(colours);
     liq_image* image = liq_image_create_rgba(attr, rgba.data(), canvas.width, canvas.height, 0);
     liq_result* result = nullptr;
     bool ok = image && liq_image_quantize(image, attr, &result) == LIQ_OK;
-    std::vector<std::uint8_t> indices(rgba.size());
-    if (ok) {
-        liq_set_dithering_level(result, dithering);
-        ok = liq_write_remapped_image(result, image, indices.data(), indices.size()) == LIQ_OK;
-    }
     if (ok) {
         const liq_palette* pal = liq_get_palette(result);
         std::vector<int> order = brightnessOrder(pal);
@@ -122,8 +139,12 @@ bool quantisePicture(const Canvas& canvas, const std::vector<int>& entries, floa
         out.header.fill(0);
         out.trailing.clear();
         out.pixels.resize(formats::kSciPixelCount);
-        for (std::size_t i = 0; i < indices.size(); ++i)
-            out.pixels[i] = static_cast<std::uint8_t>(entryOf[indices[i]]);
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x) {
+                std::size_t i = std::size_t(y) * canvas.width + x;
+                double t = ((kBayer[y % 4][x % 4] + 0.5) / 16 - 0.5) * kDitherSpread;
+                out.pixels[i] = static_cast<std::uint8_t>(entryOf[nearest(pal, rgba[i].r + t, rgba[i].g + t, rgba[i].b + t)]);
+            }
     } else {
         error = "the colour quantiser failed";
     }

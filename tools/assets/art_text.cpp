@@ -66,17 +66,17 @@ void drawLettering(cairo_t* cr, const char* utf8, double cx, double cy, const Le
         cairo_stroke_preserve(cr);
     }
     cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, bottom);
-    for (const Stop& s : style.fill)
-        cairo_pattern_add_color_stop_rgba(p, s.at, s.colour.r, s.colour.g, s.colour.b, s.alpha);
     if (style.fill.empty()) cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
+    else addSteppedStops(p, style.fill);
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
     if (style.gloss > 0) {
+        // A hard-edged highlight band across the upper letters, as chrome lettering was pixelled.
         cairo_fill_preserve(cr);
         cairo_clip(cr);
-        cairo_rectangle(cr, cx - 1000, top - 10, 2000, (bottom - top) * 0.48 + 10);
-        fillWith(cr, linearGradient(0, top, 0, top + (bottom - top) * 0.5,
-                                    {{0, hex(0xffffff), style.gloss}, {1, hex(0xffffff), style.gloss * 0.25}}));
+        cairo_rectangle(cr, cx - 1000, top + (bottom - top) * 0.12, 2000, (bottom - top) * 0.1);
+        setColour(cr, hex(0xffffff), style.gloss);
+        cairo_fill(cr);
         cairo_reset_clip(cr);
     } else {
         cairo_fill(cr);

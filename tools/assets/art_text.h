@@ -1,4 +1,5 @@
-// Big lettering for the pictures: DejaVu outlines with gradient fill, outline, shadow and gloss.
+// Big lettering for the pictures: DejaVu outlines with a stepped colour ramp, outline, shadow and a
+// highlight band.
 #pragma once
 #include <vector>
 
@@ -15,13 +16,13 @@ struct Lettering {
     double size = 40;         // font size
     double stretchY = 1.0;    // extra vertical stretch of the letters (1 = as designed)
     double maxWidth = 0;      // when > 0, the letters are narrowed to fit this width
-    std::vector<Stop> fill;   // top (0) to bottom (1) of the letters' ink
+    std::vector<Stop> fill;   // top (0) to bottom (1) of the letters' ink, laid down in flat steps
     Rgb outline{};
     double outlineWidth = 0;  // 0: no outline
     Rgb shadow{};
     double shadowAlpha = 0;   // 0: no shadow
     double shadowDx = 0, shadowDy = 0;
-    double gloss = 0;         // opacity of a white sheen over the upper half, 0..1
+    double gloss = 0;         // opacity of a white highlight band near the top, 0..1
 };
 
 // Draws UTF-8 text with the centre of its ink box at (cx, cy).

@@ -13,8 +13,10 @@ struct PictureJob {
     const char* file;
     std::function<void(Canvas&)> draw;
     std::vector<int> entries;  // palette entries the picture's pixels may use
-    float dithering;
+    int colours;  // how many of the entries it uses: few, in ramps, as hand-pixelled pictures did
 };
+
+constexpr int kColours = 48;
 
 std::vector<PictureJob> pictureJobs() {
     std::vector<int> all = entryRange(0, 255);
@@ -22,22 +24,22 @@ std::vector<PictureJob> pictureJobs() {
     std::vector<int> camp = entryRange(0, 4);
     for (int e : entryRange(25, 255)) camp.push_back(e);
     return {
-        {"inrbild.sci", drawClosingCard, all, 0.8f},
-        {"EN.sci", [](Canvas& c) { drawNumberPicture(c, 1); }, all, 0.8f},
-        {"tva.sci", [](Canvas& c) { drawNumberPicture(c, 2); }, all, 0.8f},
-        {"tre.sci", [](Canvas& c) { drawNumberPicture(c, 3); }, all, 0.8f},
-        {"fyra.sci", [](Canvas& c) { drawNumberPicture(c, 4); }, all, 0.8f},
-        {"fem.sci", [](Canvas& c) { drawNumberPicture(c, 5); }, all, 0.8f},
-        {"6.sci", [](Canvas& c) { drawNumberPicture(c, 6); }, all, 0.8f},
-        {"sju.sci", [](Canvas& c) { drawNumberPicture(c, 7); }, all, 0.8f},
-        {"atta.sci", [](Canvas& c) { drawNumberPicture(c, 8); }, all, 0.8f},
-        {"nio.sci", [](Canvas& c) { drawNumberPicture(c, 9); }, all, 0.8f},
-        {"tio.sci", [](Canvas& c) { drawNumberPicture(c, 10); }, all, 0.8f},
-        {"a.sci", drawInterlude, all, 0.8f},
-        {"sma.sci", drawSmallWord, all, 0.8f},
-        {"indianer.sci", drawDancersTitle, all, 0.8f},
-        {"indiabak.sci", drawCampAtNight, camp, 0.8f},
-        {"nalle.sci", drawTeddyBear, all, 0.8f},
+        {"inrbild.sci", drawClosingCard, all, kColours},
+        {"EN.sci", [](Canvas& c) { drawNumberPicture(c, 1); }, all, kColours},
+        {"tva.sci", [](Canvas& c) { drawNumberPicture(c, 2); }, all, kColours},
+        {"tre.sci", [](Canvas& c) { drawNumberPicture(c, 3); }, all, kColours},
+        {"fyra.sci", [](Canvas& c) { drawNumberPicture(c, 4); }, all, kColours},
+        {"fem.sci", [](Canvas& c) { drawNumberPicture(c, 5); }, all, kColours},
+        {"6.sci", [](Canvas& c) { drawNumberPicture(c, 6); }, all, kColours},
+        {"sju.sci", [](Canvas& c) { drawNumberPicture(c, 7); }, all, kColours},
+        {"atta.sci", [](Canvas& c) { drawNumberPicture(c, 8); }, all, kColours},
+        {"nio.sci", [](Canvas& c) { drawNumberPicture(c, 9); }, all, kColours},
+        {"tio.sci", [](Canvas& c) { drawNumberPicture(c, 10); }, all, kColours},
+        {"a.sci", drawInterlude, all, kColours},
+        {"sma.sci", drawSmallWord, all, kColours},
+        {"indianer.sci", drawDancersTitle, all, kColours},
+        {"indiabak.sci", drawCampAtNight, camp, kColours},
+        {"nalle.sci", drawTeddyBear, all, kColours},
     };
 }
 
@@ -46,9 +48,11 @@ std::vector<PictureJob> pictureJobs() {
 bool makePictures(const std::string& outDir, std::string& error) {
     for (const PictureJob& job : pictureJobs()) {
         Canvas canvas(320, 200);
+        // Hard edges, as drawn pixel by pixel: no blended edge shades.
+        cairo_set_antialias(canvas.cr, CAIRO_ANTIALIAS_NONE);
         job.draw(canvas);
         formats::SciImage image;
-        if (!quantisePicture(canvas, job.entries, job.dithering, image, error)) {
+        if (!quantisePicture(canvas, job.entries, job.colours, image, error)) {
             error = std::string(job.file) + ": " + error;
             return false;
         }

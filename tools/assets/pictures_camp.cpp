@@ -1,4 +1,4 @@
-// The camp at night, "indiabak.sci": stars and moon, hills, tents and a glowing campfire.
+// The camp at night, "indiabak.sci": stars and moon, hills, tents and a campfire.
 #include <cmath>
 
 #include "art_camp.h"
@@ -28,7 +28,8 @@ void pineTree(cairo_t* cr, double x, double baseY, double h, Rgb colour) {
 void drawCampAtNight(Canvas& canvas) {
     cairo_t* cr = canvas.cr;
     const double W = 320, H = canvas.unitsHigh;
-    const double fireX = 236, fireY = 200;
+    // The fire sits back among the tents, above the row the dancer steps along (from y = 150).
+    const double fireX = 236, fireY = 166;
     fillVertical(canvas, {{0, hex(0x040822)}, {0.35, hex(0x0e1a4a)}, {0.62, hex(0x2a2a6a)}, {0.75, hex(0x4a3a7a)},
                           {1, hex(0x1a1a3a)}});
     // Milky band and stars.
@@ -105,7 +106,7 @@ void drawCampAtNight(Canvas& canvas) {
         cairo_fill(cr);
     }
     // A log to sit on.
-    drawLog(cr, 196, 214, 34, 9, 0.12);
+    drawLog(cr, 204, 172, 30, 8, 0.12);
 }
 
 }  // namespace assets

@@ -17,7 +17,7 @@ void drawInterlude(Canvas& canvas) {
     drawRainbow(cr, 180, 210, 170, 13, 0.9);
     drawCloud(cr, 250, 78, 90, hex(0xffffff), 0.95);
     drawCloud(cr, 150, 40, 60, hex(0xffffff), 0.85);
-    drawSmilingSun(cr, 62, 54, 30);
+    drawSun(cr, 62, 54, 30);
     drawHill(cr, W, H, 200, 212, 192, hex(0x8ae04a), hex(0x2a9a3a));
     drawHill(cr, W, H, 224, 210, 226, hex(0x5ac83a), hex(0x1a7a2a));
     Rng rng{4242u};
