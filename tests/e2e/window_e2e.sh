@@ -6,6 +6,7 @@
 #   window_e2e.sh full          SNORKELVISAN DATA_DIR CHECKER
 #   window_e2e.sh missing-file  SNORKELVISAN DATA_DIR CHECKER
 #   window_e2e.sh quit          SNORKELVISAN DATA_DIR CHECKER SEND_CLOSE
+#   window_e2e.sh showcase-key  SNORKELVISAN-SHOWCASE DATA_DIR CHECKER
 #   window_e2e.sh no-display    SNORKELVISAN
 #
 # Exit status 0 when it passes, 77 (skipped) when the data set is not complete yet, else 1.
@@ -371,8 +372,23 @@ full)
     fail "stdout does not end with \"kompisar!\" and a line break: $(tail -c 20 "$work/stdout.txt" | od -An -c)"
   ;;
 
+showcase-key)
+  # The showcase ends at a key, through its fade, with status 0 and its window gone: no second
+  # key is asked for.
+  start_checked_xvfb
+  start_demo "$data"
+  sleep 2
+  kill -0 "$demo_pid" 2>/dev/null || fail "the showcase ended by itself: $(cat "$work/stdout.txt" "$work/stderr.txt")"
+  press_key space
+  wait_exit 4000
+  [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+  if [ -n "$(xdotool search --name '^Snorkelvisan$' 2>/dev/null)" ]; then fail "a window is left"; fi
+  grep -q "every operation of the drawing library has been shown" "$work/stdout.txt" ||
+    fail "stdout lacks the closing line: $(cat "$work/stdout.txt")"
+  ;;
+
 *)
-  echo "usage: $0 full|missing-file|no-display SNORKELVISAN [DATA_DIR CHECKER]" >&2
+  echo "usage: $0 full|missing-file|quit|showcase-key|no-display SNORKELVISAN [DATA_DIR CHECKER]" >&2
   exit 2
   ;;
 esac

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "display/display.h"
@@ -18,8 +19,10 @@ namespace {
 
 constexpr int kFrames = 25 * 70;  // about 25 seconds at the retrace rate
 
-// CP437: \x8e is Ä, \x99 is Ö, \x8f is Å.
+// In English, then in Swedish. CP437: \x8e is Ä, \x99 is Ö, \x8f is Å.
 const char kScroll[] =
+    "SNORKELVISAN SHOWS ITS DRAWING LIBRARY: POINTS, LINES, BOXES AND FILLED BOXES, TEXT AND THIS "
+    "SCROLLER, SPRITES DRAWN AND RESTORED, WAVES AND SCALING. PRESS A KEY TO QUIT!          "
     "SNORKELVISAN VISAR SITT RITBIBLIOTEK: PUNKTER, LINJER, RUTOR OCH FYLLDA RUTOR, TEXT OCH DEN H\x8e"
     "R RULLTEXTEN, SPRITES SOM RITAS OCH \x8eTERST\x8eLLS, V\x8eGOR OCH SKALNING. TRYCK EN TANGENT F\x99"
     "R ATT SLUTA!          ";
@@ -38,6 +41,36 @@ constexpr Box kWave{216, 30, 315, 98};
 constexpr Box kScaled{216, 102, 315, 170};
 
 void frame(const Box& b) { drawRect(b.left, b.top, b.right, b.bottom, kFrame); }
+
+// A tiny 3x5 pixel alphabet for the panels' labels, drawn point by point: the big font would
+// not fit. Each letter is five rows of three pixels, '#' set.
+const char* glyph3x5(char c) {
+    static const char* const letters[26] = {
+        ".#.#.#####.##.#", "##.#.###.#.###.", ".###..#..#...##", "##.#.##.##.###.", "####..##.#..###",
+        "####..##.#..#..", ".###..#.##.#.##", "#.##.#####.##.#", "###.#..#..#.###", "..#..#..##.#.#.",
+        "#.##.###.#.##.#", "#..#..#..#..###", "#.########.##.#", "##.#.##.##.##.#", ".#.#.##.##.#.#.",
+        "##.#.###.#..#..", ".#.#.##.###..##", "##.#.###.#.##.#", ".###...#...###.", "###.#..#..#..#.",
+        "#.##.##.##.####", "#.##.##.##.#.#.", "#.##.########.#", "#.##.#.#.#.##.#", "#.##.#.#..#..#.",
+        "###..#.#.#..###"};
+    return c >= 'A' && c <= 'Z' ? letters[c - 'A'] : nullptr;
+}
+
+// A label in the 3x5 alphabet with its top-left corner at (x, y), four pixels a letter.
+void drawLabel(int x, int y, const char* text, std::uint8_t colour) {
+    for (; *text; ++text, x += 4) {
+        const char* g = glyph3x5(*text);
+        if (!g) continue;
+        for (int i = 0; i < 15; ++i)
+            if (g[i] == '#') putPixel(std::int16_t(x + i % 3), std::int16_t(y + i / 3), colour);
+    }
+}
+
+// Each panel's label on a strip along its top edge.
+void labelPanel(const Box& b, const char* text) {
+    fillRect(std::int16_t(b.left + 1), std::int16_t(b.top + 1), std::int16_t(b.left + 2 + 4 * int(std::strlen(text))),
+             std::int16_t(b.top + 7), kFrame);
+    drawLabel(b.left + 2, b.top + 2, text, kInk);
+}
 void clearInside(const Box& b, std::uint8_t colour) {
     fillRect(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1, colour);
 }
@@ -63,6 +96,15 @@ void drawFan(int colourShift) {
     for (int y = b; y > t; y -= 4) ray(l, y);
 }
 
+// The labels of the panels whose insides are drawn anew while the show runs (the sprites'
+// panel keeps its label under the sprites, which put back what they covered).
+void drawLabels() {
+    labelPanel(kLines, "LINES");
+    labelPanel(kBufferWave, "WAVE INTO A BUFFER");
+    labelPanel(kWave, "WAVE");
+    labelPanel(kScaled, "SCALED");
+}
+
 void drawScenery(std::uint32_t* seed) {
     clearScreen(kInk);
     drawText(58, 4, "SNORKELVISAN", 12);
@@ -84,7 +126,9 @@ void drawScenery(std::uint32_t* seed) {
         const int y = kMiddle.top + 2 + int(nextRandom(seed) % (kMiddle.bottom - kMiddle.top - 3));
         putPixel(std::int16_t(x), std::int16_t(y), kStar);
     }
+    labelPanel(kMiddle, "SPRITES");
     drawFan(0);
+    drawLabels();
 }
 
 // Stars twinkle: a pixel read back as a star goes dark, and now and then a dark one on the
@@ -111,7 +155,8 @@ void bufferWave(Sprite* flag, float phase) {
     const int left = kBufferWave.left + 1, width = kBufferWave.right - kBufferWave.left - 1;
     for (int y = kBufferWave.top + 1; y < kBufferWave.bottom; ++y)
         byteFill(mainBuffer.pixels + y * kScreenWidth + left, kPanel, std::uint16_t(width));
-    drawSpriteWaveTo(flag, 30, 124, 2, 14, phase, &mainBuffer);
+    // A slow wave of a few pixels: the flag bends and stays a flag.
+    drawSpriteWaveTo(flag, 29, 126, 4, 6, phase, &mainBuffer);
     for (int y = kBufferWave.top + 1; y < kBufferWave.bottom; ++y)
         blockCopy(screen()->pixels + y * kScreenWidth + left, mainBuffer.pixels + y * kScreenWidth + left,
                   std::uint16_t(width));
@@ -163,16 +208,21 @@ int showcaseMain() {
 
         phase += 0.12f;
         clearInside(kWave, kPanel);
-        drawSpriteWave(&flag, 242, 52, 1, 10, phase);
+        drawSpriteWave(&flag, 241, 54, 6, 4, phase);
         bufferWave(&flag, phase * 0.7f);
 
-        const int tw = 12 + int(42.0 * (1.0 - std::cos(n * 0.03)));
+        // The fish grows and shrinks through widths whose step through its 24 columns is exact
+        // in a float (24 / w a power of two or three times one), so it keeps its shape; the
+        // widths between would make it lean (see drawSpriteScaled).
+        static const int kWidths[] = {12, 16, 24, 32, 48, 64, 48, 32, 24, 16};
+        const int tw = kWidths[(n / 35) % (sizeof kWidths / sizeof kWidths[0])];
         const int th = tw * 2 / 3;
         clearInside(kScaled, kPanel);
-        drawSpriteScaled(&fish, std::int16_t(266 - tw / 2), std::int16_t(136 - th / 2), std::int16_t(tw),
+        drawSpriteScaled(&fish, std::int16_t(266 - tw / 2), std::int16_t(140 - th / 2), std::int16_t(tw),
                          std::int16_t(th));
 
         if (n % 8 == 0) drawFan(n / 8);
+        drawLabels();
         colourBar(n);
 
         for (int k = 0; k < 2; ++k)
@@ -185,7 +235,8 @@ int showcaseMain() {
         }
     }
     fadeToBlack();
-    setTextMode();
+    // Ends here, from the black screen: the window closes by itself (only a text screen left at
+    // the end stays up for a key), and the terminal keeps the line.
     consolePrint("snorkelvisan-showcase: every operation of the drawing library has been shown.\n");
     return 0;
 }

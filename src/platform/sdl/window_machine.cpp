@@ -269,8 +269,14 @@ void afterDemoEnded(Hardware& hw, std::thread& demo) {
         hw.phase = Phase::done;
     } else if (hw.phase == Phase::running) {
         hw.exitStatus = demoStatus;
-        // After a normal end the last text screen stays until a key or a close, as on DOS.
-        hw.phase = demoStatus == 0 ? Phase::finalScreen : Phase::done;
+        // After a normal end in text mode the last text screen stays until a key or a close, as
+        // on DOS; a program that ends in graphics (the showcase, after its fade) closes at once.
+        bool text;
+        {
+            std::lock_guard<std::mutex> guard(vga.lock);
+            text = vga.mode == kModeText;
+        }
+        hw.phase = demoStatus == 0 && text ? Phase::finalScreen : Phase::done;
         hw.presentWanted = true;
     }
 }
