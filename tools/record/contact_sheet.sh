@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # contact_sheet.sh BUILD OUT.png: records the whole demo as PNG frames with snorkelvisan-record and
-# makes a contact sheet of twelve moments (counting pictures, camp, bear, swarm, closing card,
-# credits), found through the run's trace, with ImageMagick's montage.
+# makes a contact sheet of twelve different moments (counting pictures and the interlude, camp,
+# bear, swarm, closing card, credits), found through the run's trace, with ImageMagick's montage.
 set -euo pipefail
 
 build=${1:?usage: contact_sheet.sh BUILD OUT.png}
@@ -23,7 +23,7 @@ awk '
     $2 == "mode" && $3 == "03" && (("nalle.sci", 1) in t) && !swarmEnd { swarmEnd = $1 }
     $2 == "exit" { runEnd = $1 }
     END {
-        shownNeeded["EN.sci", 1]; shownNeeded["tre.sci", 1]; shownNeeded["indianer.sci", 1]
+        shownNeeded["EN.sci", 1]; shownNeeded["tre.sci", 1]; openNeeded["tva.sci", 1]; shownNeeded["indianer.sci", 1]
         shownNeeded["fem.sci", 1]; shownNeeded["tio.sci", 2]
         openNeeded["indiabak.sci", 1]; openNeeded["a.sci", 2]; openNeeded["nalle.sci", 1]; openNeeded["inrbild.sci", 1]
         for (k in shownNeeded) if (!(k in shown)) missing = k
@@ -31,14 +31,16 @@ awk '
         if (missing != "") { split(missing, p, SUBSEP); print "the run never showed " p[1] > "/dev/stderr"; exit 1 }
         if (!swarmEnd || !runEnd) { print "the run did not reach its end" > "/dev/stderr"; exit 1 }
         at(shown["EN.sci", 1] + 100, "EN")
+        # The interlude shows second, until the next beat reads "tva.sci".
+        at(t["tva.sci", 1] - 50, "interlude")
         at(shown["tre.sci", 1] + 100, "TRE")
         at(shown["indianer.sci", 1] + 100, "INDIANER")
         at(shown["fem.sci", 1] + 100, "FEM")
+        # One camp moment only: its two phases look alike on a still.
         at(t["indiabak.sci", 1] + 1500, "camp")
-        at(t["indiabak.sci", 1] + 3100, "camp")
         at(shown["tio.sci", 2] + 100, "TIO, second count")
         at(t["nalle.sci", 1] + 1000, "bear")
-        at(t["nalle.sci", 1] + 2000 + 4000, "swarm")
+        at(t["nalle.sci", 1] + 2000 + 1200, "swarm")
         at(swarmEnd - 200, "swarm")
         at(t["inrbild.sci", 1] + 1500, "closing card")
         at(runEnd + 500, "credits")
@@ -53,8 +55,9 @@ while read -r ms label; do
 done <"$work/moments.txt"
 
 mkdir -p "$(dirname "$out")"
-# Each frame at the monitor's 4:3 shape; a palette of 256 colours keeps the file small.
+# Each frame at the monitor's 4:3 shape, in full colour: twelve pictures of their own palettes
+# share no one palette without banding.
 montage "${args[@]}" -tile 4x3 -geometry '288x216!+6+6' -background '#1c1c24' -fill '#e0e0e0' \
-    -font DejaVu-Sans -pointsize 13 -colors 256 "PNG8:$out.tmp"
+    -font DejaVu-Sans -pointsize 13 -define png:compression-level=9 "PNG24:$out.tmp"
 mv "$out.tmp" "$out"
 echo "wrote $out ($(stat -c %s "$out") bytes)"
