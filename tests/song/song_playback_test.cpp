@@ -4,6 +4,7 @@
 #include <libopenmpt/libopenmpt.h>
 #include <libopenmpt/libopenmpt_ext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Levels {
     double peak = 0;
     double rms = 0;
     double seconds = 0;
+    std::vector<double> energy;  // mean square of each 100 ms, both channels
 };
 
 // Renders the song once from the start; with `solo` >= 0 only that channel is heard.
@@ -47,16 +49,20 @@ Levels render(const std::vector<std::uint8_t>& bytes, int solo) {
         // Channel volume, not mute: a muted channel's pattern breaks would be skipped.
         for (int c = 0; c < openmpt_module_get_num_channels(p.mod); ++c) in.set_channel_volume(p.ext, c, c == solo ? 1.0 : 0.0);
     }
-    std::vector<float> left(4096), right(4096);
+    constexpr std::size_t kTenth = kRate / 10;
+    std::vector<float> left(kTenth), right(kTenth);
     double sum = 0;
     std::size_t frames = 0;
     for (;;) {
         std::size_t n = openmpt_module_read_float_stereo(p.mod, kRate, left.size(), left.data(), right.data());
         if (n == 0) break;
+        double part = 0;
         for (std::size_t i = 0; i < n; ++i) {
             l.peak = std::max({l.peak, double(std::fabs(left[i])), double(std::fabs(right[i]))});
-            sum += double(left[i]) * left[i] + double(right[i]) * right[i];
+            part += double(left[i]) * left[i] + double(right[i]) * right[i];
         }
+        sum += part;
+        l.energy.push_back(part / (2.0 * double(n)));
         frames += n;
     }
     l.seconds = double(frames) / kRate;
@@ -132,7 +138,7 @@ TEST_F(SongPlayback, PlayerSeesTheCueNotesWhereTheFileHasThem) {
 TEST_F(SongPlayback, MixIsCleanAndEveryChannelSounds) {
     Levels mix = render(f.bytes, -1);
     EXPECT_GE(mix.seconds, 90.0);
-    EXPECT_LT(mix.peak, 1.0) << "the mix clips";
+    EXPECT_LT(dB(mix.peak), -1.0) << "the mix comes within 1 dB of clipping";
     EXPECT_GT(dB(mix.peak), -9.0);
     EXPECT_GT(dB(mix.rms), -26.0);
     for (int c = 0; c < f.panCount; ++c) {
@@ -142,6 +148,32 @@ TEST_F(SongPlayback, MixIsCleanAndEveryChannelSounds) {
         EXPECT_LT(solo.rms, mix.rms) << "channel " << c;
     }
     EXPECT_GT(dB(render(f.bytes, kCueChannel).peak), -16.0) << "the counted beat must stand out";
+}
+
+// The song has dynamics: quiet parts and loud parts, not one level throughout. The loudness
+// range as the broadcast meters measure it, without their ear filter: the spread between the
+// 10th and the 95th percentile of the 3-second levels, those more than 20 dB below the mean left
+// out (the silence at the end). The quiet camp and breakdown against the full verses give more
+// than 5 dB.
+TEST_F(SongPlayback, LoudnessRangesOverAtLeastFiveDecibels) {
+    Levels mix = render(f.bytes, -1);
+    ASSERT_GT(mix.energy.size(), 100u);
+    std::vector<double> shortTerm;
+    for (std::size_t at = 0; at + 30 <= mix.energy.size(); at += 10) {
+        double e = 0;
+        for (std::size_t i = at; i < at + 30; ++i) e += mix.energy[i];
+        shortTerm.push_back(10 * std::log10(std::max(e / 30, 1e-12)));
+    }
+    double mean = 0;
+    for (double v : shortTerm) mean += std::pow(10, v / 10);
+    mean = 10 * std::log10(mean / double(shortTerm.size()));
+    std::vector<double> gated;
+    for (double v : shortTerm)
+        if (v > mean - 20) gated.push_back(v);
+    ASSERT_GT(gated.size(), 20u);
+    std::sort(gated.begin(), gated.end());
+    double low = gated[gated.size() / 10], high = gated[gated.size() * 95 / 100];
+    EXPECT_GE(high - low, 5.0) << "3-second levels from " << low << " to " << high << " dB";
 }
 
 }  // namespace
