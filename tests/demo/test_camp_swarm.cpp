@@ -122,8 +122,15 @@ TEST(BearAndSwarm, BearShowsTwoSecondsAndTheSwarmGrowsUntilTheSongWraps) {
     ASSERT_GE(delay, 0);
     int swarm = findEvent(e, "show main", delay);
     EXPECT_EQ(e[swarm + 1].what, "entry 0 0 0 0");
-    // Nine sprite palettes in index order: bases 5, 15, 100, 120, 130, 140, 140, 150, 160.
-    EXPECT_EQ(e[swarm + 2].what.substr(0, 8), "entry 5 ");
+    // Nine sprite palettes in index order: bases 5, 15, 100, 120, 130, 140, 140, 150, 160, three
+    // colours each (the fixture's), and nothing else before the first step.
+    std::vector<int> entries;
+    for (int i = swarm + 2; i < int(e.size()) && e[i].what.rfind("entry ", 0) == 0; ++i)
+        entries.push_back(std::stoi(e[i].what.substr(6)));
+    std::vector<int> want;
+    for (int base : {5, 15, 100, 120, 130, 140, 140, 150, 160})
+        for (int k = 0; k < 3; ++k) want.push_back(base + k);
+    EXPECT_EQ(entries, want);
     int steps = countEvents(e, "delay 100");
     EXPECT_GT(steps, 20);
     // The first step shows the black canvas again; every later one shows four more sprites.
