@@ -125,11 +125,15 @@ std::string stageOutput(const std::string& finalPath, StagedKind kind, std::stri
     while (name.size() > 1 && name.back() == '/') name.pop_back();
     std::string pattern = name + ".part-XXXXXX";
     std::strcpy(slot->temp, pattern.c_str());
+    // mkstemp and mkdtemp make them for their owner only; the outputs get the usual permissions.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
     if (kind == StagedKind::folder) {
         if (!::mkdtemp(slot->temp)) {
             error = "cannot make the folder " + finalPath + ": " + std::strerror(errno);
             return "";
         }
+        ::chmod(slot->temp, 0777 & ~mask);
     } else {
         int fd = ::mkostemp(slot->temp, O_CLOEXEC);
         if (fd < 0) {
@@ -137,9 +141,6 @@ std::string stageOutput(const std::string& finalPath, StagedKind kind, std::stri
             return "";
         }
         ::close(fd);
-        // mkstemp makes it readable by its owner only; the output gets the usual permissions.
-        mode_t mask = ::umask(0);
-        ::umask(mask);
         ::chmod(slot->temp, 0666 & ~mask);
     }
     std::strcpy(slot->final, name.c_str());
