@@ -127,6 +127,7 @@ function start() {
   overlay.hidden = true;
   Module.snvRunning = true;
   Module._webPageStart();
+  present();  // from the click on; before it the canvas stays blank behind the start dialog
   canvas.tabIndex = 0;
   canvas.focus();
 }
@@ -155,7 +156,6 @@ function load() {
           'Any key ends the scenes; F11 or Alt+Enter for full screen.');
       startButton.hidden = false;
       startButton.focus();
-      present();
     },
     snvEnded: (status) => {
       window.snv.endedWith = status;
