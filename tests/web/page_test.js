@@ -82,15 +82,24 @@ class Browser {
     return new Page(this, sessionId);
   }
 
-  // Ends the browser and, once it has gone (it writes its profile until then), removes the profile.
+  // Ends the browser (asked to close, so that its helper processes end with it; killed if it does
+  // not) and, once it has gone (it writes its profile until then), removes the profile.
   async close() {
     const gone = new Promise((resolve) => {
       if (this.process.exitCode !== null || this.process.signalCode !== null) resolve();
       else this.process.once('exit', resolve);
     });
-    try { this.process.kill('SIGKILL'); } catch (e) { /* gone */ }
-    await Promise.race([gone, sleep(5000)]);
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    this.send('Browser.close').catch(() => {});
+    const closed = await Promise.race([gone.then(() => true), sleep(5000).then(() => false)]);
+    if (!closed) {
+      try { this.process.kill('SIGKILL'); } catch (e) { /* gone */ }
+      await Promise.race([gone, sleep(2000)]);
+    }
+    try {
+      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (e) {
+      console.log(`note: the browser profile ${this.profile} could not be removed: ${e.message}`);
+    }
   }
 }
 
