@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
     const int sizes[][2] = {{960, 720}, {1920, 1440}};
     std::vector<std::uint32_t> picture(320 * 200);
     std::printf("size        SDL software renderer   shared scaler   ratio\n");
+    // As the presenter does: the window's surface shown by the window system directly, not through
+    // an OpenGL texture (a software rasteriser where there is no GPU).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "snv_bench_present: %s\n", SDL_GetError());
         return 1;

@@ -87,14 +87,18 @@ int dacTo8(int v) {
     return v * 4 + v / 16;
 }
 
-int checkPicture(const Image& shot, const std::string& sciPath) {
+// Reads a .sci file; false with a message on the standard error.
+bool loadSci(const std::string& path, formats::SciImage& sci) {
     std::vector<std::uint8_t> bytes;
-    formats::SciImage sci;
     std::string error;
-    if (!formats::readFile(sciPath, bytes, &error) || !formats::parseSci(bytes, sci, &error)) {
-        std::fprintf(stderr, "check_screenshot: %s\n", error.c_str());
-        return 2;
-    }
+    if (formats::readFile(path, bytes, &error) && formats::parseSci(bytes, sci, &error)) return true;
+    std::fprintf(stderr, "check_screenshot: %s\n", error.c_str());
+    return false;
+}
+
+int checkPicture(const Image& shot, const std::string& sciPath) {
+    formats::SciImage sci;
+    if (!loadSci(sciPath, sci)) return 2;
     Rect r = fourThree(shot);
     // The picture must fill the 4:3 rectangle: what is not black lies inside it, and it reaches
     // (near) its edges unless the picture's own border is black.
@@ -147,13 +151,8 @@ Rect largest(const Image& image, int w, int h) {
 // picture pixel has the same weight); integer shows each picture pixel as a block of whole
 // numbers of window pixels, all of its exact colour, centred. Outside the picture all is black.
 int checkScaled(const Image& shot, const std::string& sciPath, const std::string& choice) {
-    std::vector<std::uint8_t> bytes;
     formats::SciImage sci;
-    std::string error;
-    if (!formats::readFile(sciPath, bytes, &error) || !formats::parseSci(bytes, sci, &error)) {
-        std::fprintf(stderr, "check_screenshot: %s\n", error.c_str());
-        return 2;
-    }
+    if (!loadSci(sciPath, sci)) return 2;
     Rect r;
     if (choice == "aspect") r = largest(shot, 4, 3);
     else if (choice == "square") r = largest(shot, 8, 5);
@@ -209,12 +208,12 @@ int checkScaled(const Image& shot, const std::string& sciPath, const std::string
 // The screenshot key's file: exactly 1600x1200, and every pixel of it the colour of the picture
 // pixel whose 5x6 block it lies in, through the picture's palette.
 int checkSaved(const std::string& pngPath, const std::string& sciPath) {
-    std::vector<std::uint8_t> bytes, sciBytes;
+    std::vector<std::uint8_t> bytes;
     formats::SciImage sci;
     convert::PngImage png;
     std::string error;
-    if (!formats::readFile(sciPath, sciBytes, &error) || !formats::parseSci(sciBytes, sci, &error) ||
-        !formats::readFile(pngPath, bytes, &error) || !convert::readPng(bytes, 4096, 4096, {}, png, &error)) {
+    if (!loadSci(sciPath, sci)) return 2;
+    if (!formats::readFile(pngPath, bytes, &error) || !convert::readPng(bytes, 4096, 4096, {}, png, &error)) {
         std::fprintf(stderr, "check_screenshot: %s\n", error.c_str());
         return 2;
     }
@@ -299,7 +298,10 @@ int main(int argc, char** argv) {
         return checkScaled(shot, argv[3], argv[4]);
     }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s picture SHOT.ppm PICTURE.sci | text SHOT.ppm EXPECTED.txt | saved SHOT.png PICTURE.sci | scaled SHOT.ppm PICTURE.sci CHOICE\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s picture SHOT.ppm PICTURE.sci | text SHOT.ppm EXPECTED.txt | saved SHOT.png PICTURE.sci"
+                     " | scaled SHOT.ppm PICTURE.sci CHOICE\n",
+                     argv[0]);
         return 2;
     }
     std::string mode = argv[1];
