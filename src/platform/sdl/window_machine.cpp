@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -329,7 +329,8 @@ void runHardware(Hardware& hw, std::thread& demo) {
 // Returns -1 when the program is to start, else the status to end with.
 int readCommandLine(int argc, char** argv, WindowOptions* options) {
     bool named = &programIdentity != nullptr;
-    const char* program = programName = cli::programName(argc > 0 ? argv[0] : nullptr, named ? programIdentity.name : "snorkelvisan");
+    const char* program = programName =
+        cli::programName(argc > 0 ? argv[0] : nullptr, named ? programIdentity.name : "snorkelvisan");
     std::string error;
     if (!parseWindowOptions(argc, argv, options, &error)) return cli::usageError(program, error, kStatusUsage);
     if (options->help) {
@@ -337,8 +338,9 @@ int readCommandLine(int argc, char** argv, WindowOptions* options) {
         return cli::printHelp(program, windowHelpText(program, summary));
     }
     if (options->version) return cli::printVersion(program);
-    // Screenshots go to the folder the user started in, whatever folder the program runs in.
-    if (!screenshotFolderRemember(&error)) error.clear();
+    // Screenshots go to the folder the user started in, whatever folder the program runs in. One
+    // that cannot be opened is told of when a screenshot is asked for.
+    screenshotFolderRemember(&error);
     if (!options->dataFolder.empty() && chdir(options->dataFolder.c_str()) != 0) {
         std::fprintf(stderr, "%s: cannot change into the data folder '%s': %s\n", program, options->dataFolder.c_str(),
                      std::strerror(errno));
