@@ -37,19 +37,15 @@ void biosDefaultPalette(std::uint8_t out[256][3]) {
 }
 
 void vgaReset() {
-    std::lock_guard<std::mutex> guard(vga.lock);
     std::memset(vga.memory, 0, sizeof vga.memory);
     biosDefaultPalette(vga.dac);
     vga.mode = kModeText;
     textClear(vga.text);
     vga.writeIndex = vga.readIndex = 0;
     vga.writeComponent = vga.readComponent = 0;
-    ++vga.dacVersion;
-    ++vga.textVersion;
 }
 
 void vgaModelSetMode(std::uint8_t mode) {
-    std::lock_guard<std::mutex> guard(vga.lock);
     std::uint8_t m = mode & 0x7F;
     vga.mode = m;
     if (m == kModeGraphics) {
@@ -58,21 +54,16 @@ void vgaModelSetMode(std::uint8_t mode) {
     } else {
         textClear(vga.text);
     }
-    ++vga.dacVersion;
-    ++vga.textVersion;
 }
 
 void vgaModelSetDacBlock(std::uint8_t first, std::uint16_t count, const std::uint8_t* rgb) {
-    std::lock_guard<std::mutex> guard(vga.lock);
     for (std::uint16_t i = 0; i < count; ++i) {
         std::uint8_t entry = std::uint8_t(first + i);
         for (int c = 0; c < 3; ++c) vga.dac[entry][c] = rgb[3 * i + c] & 0x3F;
     }
-    ++vga.dacVersion;
 }
 
 void vgaModelOut(std::uint16_t port, std::uint8_t value) {
-    std::lock_guard<std::mutex> guard(vga.lock);
     switch (port) {
         case 0x3C8: vga.writeIndex = value; vga.writeComponent = 0; break;
         case 0x3C7: vga.readIndex = value; vga.readComponent = 0; break;
@@ -83,15 +74,13 @@ void vgaModelOut(std::uint16_t port, std::uint8_t value) {
                 std::memcpy(vga.dac[vga.writeIndex], vga.pendingWrite, 3);
                 ++vga.writeIndex;
                 vga.writeComponent = 0;
-                ++vga.dacVersion;
-            }
+                        }
             break;
         default: break;
     }
 }
 
 std::uint8_t vgaModelInDac() {
-    std::lock_guard<std::mutex> guard(vga.lock);
     std::uint8_t v = vga.dac[vga.readIndex][vga.readComponent++];
     if (vga.readComponent == 3) {
         vga.readComponent = 0;
@@ -110,9 +99,20 @@ std::int64_t nextRetraceChange(std::int64_t ns) {
     return into < kRetraceActiveNs ? periodStart + kRetraceActiveNs : periodStart + kRefreshPeriodNs;
 }
 
+std::uint8_t retraceRead(RetraceReads& reads, std::int64_t nowNs, void (*waitUntil)(std::int64_t ns)) {
+    if (reads.any) {
+        std::int64_t edge = nextRetraceChange(reads.lastNs);
+        if (edge > nowNs) {
+            waitUntil(edge);
+            nowNs = edge;
+        }
+    }
+    reads.any = true;
+    reads.lastNs = nowNs;
+    return retraceActiveAt(nowNs) ? 0x08 : 0x00;
+}
+
 void vgaConsoleText(const std::string& cp437) {
-    std::lock_guard<std::mutex> guard(vga.lock);
     if (vga.mode != kModeText) return;
     textWrite(vga.text, cp437);
-    ++vga.textVersion;
 }

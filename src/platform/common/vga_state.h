@@ -1,8 +1,9 @@
 // The VGA adapter's state shared by the backends: graphics memory, the DAC with its port
-// protocol, the current mode and the text screen, and the timing of the retrace signal.
+// protocol, the current mode and the text screen, and the timing of the retrace signal. The state
+// belongs to the program's thread; a presenter on another thread sees only what
+// published_screen.h hands over.
 #pragma once
 #include <cstdint>
-#include <mutex>
 
 #include "text_screen.h"
 
@@ -22,9 +23,6 @@ struct VgaState {
     std::uint8_t writeIndex, readIndex;
     int writeComponent, readComponent;
     std::uint8_t pendingWrite[3];
-    // Bumped on every change of mode, DAC or text, so a presenter knows what to redraw.
-    std::uint32_t dacVersion, textVersion;
-    std::mutex lock;  // guards dac, mode and text against the presenting thread
 };
 
 extern VgaState vga;
@@ -42,6 +40,18 @@ std::uint8_t vgaModelInDac();  // a read of port 3C9h
 // the next change of the bit after that moment.
 bool retraceActiveAt(std::int64_t nsSinceStart);
 std::int64_t nextRetraceChange(std::int64_t nsSinceStart);
+
+// The reads of port 3DAh by the program, for the rest between them.
+struct RetraceReads {
+    bool any = false;
+    std::int64_t lastNs = 0;
+};
+
+// A read of port 3DAh at `nowNs` on the refresh clock: bit 3 set during retrace. When the bit
+// cannot have changed since the last read, a poll loop could only spin until its next edge, so
+// `waitUntil(edge)` (a sleep, or a move of a virtual clock) comes first and the read reports the
+// state just after the edge, even if the wait ended late.
+std::uint8_t retraceRead(RetraceReads& reads, std::int64_t nowNs, void (*waitUntil)(std::int64_t ns));
 
 // The BIOS's default 256 colours of mode 13h (16 CGA colours, 16 greys, 216 hues, 8 black).
 void biosDefaultPalette(std::uint8_t out[256][3]);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "../common/published_screen.h"
 #include "../engine.h"
 #include "../sdl/window_machine.h"
 #include "../trace.h"
@@ -190,6 +191,9 @@ bool openDevice() {
 
 void closeDevice() {
     if (!we.device) return;
+    // Closing waits until the device has taken what it holds, which a stalled device may never do:
+    // a wait like any other, so the screen as it is now is shown during it.
+    screenPublish();
     SDL_CloseAudioDevice(we.device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     we.device = 0;

@@ -1,4 +1,4 @@
-// Presentation of the VGA's screen in the window: snapshot, change test, conversion, scaled draw.
+// Presentation of the published screen in the window: change test, conversion, scaled draw.
 #include "presentation.h"
 
 #include <SDL.h>
@@ -11,39 +11,25 @@
 
 namespace {
 
-// Copies the screen as it is at this moment; true when it differs from what is shown.
+// Takes a new publication and the cursor's blink; true when the window's picture must change.
 bool takeScreen(Presenter& p, std::int64_t nowNs) {
-    bool changed = !p.shown;
-    std::lock_guard<std::mutex> guard(vga.lock);
-    if (vga.mode != p.mode) changed = true;
-    p.mode = vga.mode;
-    if (p.mode == kModeText) {
+    bool changed = screenTakePublished(&p.screen, &p.serial) || !p.shown;
+    if (p.screen.mode == kModeText) {
         bool cursor = cursorShownAt(nowNs);
-        if (vga.textVersion != p.textVersion || cursor != p.cursorShown) changed = true;
-        p.textVersion = vga.textVersion;
+        if (cursor != p.cursorShown) changed = true;
         p.cursorShown = cursor;
-        if (changed) p.textScreen = vga.text;
-    } else {
-        // The program writes graphics memory without a lock, as the CPU writes the VGA's: a copy
-        // taken mid-write shows part of the new picture, as a scan would.
-        if (std::memcmp(p.memory, vga.memory, sizeof p.memory) != 0 || std::memcmp(p.dac, vga.dac, sizeof p.dac) != 0)
-            changed = true;
-        if (changed) {
-            std::memcpy(p.memory, vga.memory, sizeof p.memory);
-            std::memcpy(p.dac, vga.dac, sizeof p.dac);
-        }
     }
     return changed;
 }
 
 // The monitor's picture of the screen just taken, into presenter.image.
 void makeImage(Presenter& p) {
-    bool text = p.mode == kModeText;
+    bool text = p.screen.mode == kModeText;
     p.imageWidth = text ? kTextImageWidth : kGraphicsWidth;
     p.imageHeight = text ? kTextImageHeight : kGraphicsHeight;
     p.image.resize(std::size_t(p.imageWidth) * p.imageHeight);
-    if (text) textImage(p.textScreen, p.cursorShown, p.image.data(), p.imageWidth);
-    else graphicsImage(p.memory, p.dac, p.image.data(), p.imageWidth);
+    if (text) textImage(p.screen.text, p.cursorShown, p.image.data(), p.imageWidth);
+    else graphicsImage(p.screen.memory, p.screen.dac, p.image.data(), p.imageWidth);
 }
 
 // The window-sized frame: black borders and the scaled picture, into `out` (rows `pitch` apart).
@@ -158,6 +144,5 @@ bool presentScreen(Presenter& p, std::int64_t nowNs, bool force) {
     if (changed || p.image.empty()) makeImage(p);
     bool presented = p.renderer ? presentByRenderer(p) : presentBySurface(p);
     p.shown = true;
-    p.lastPresentNs = nowNs;
     return presented;
 }

@@ -1,11 +1,11 @@
-// Presentation: puts the VGA's screen, as it is at that moment, into the window through SDL.
+// Presentation: puts the screen as the program last published it into the window through SDL.
 // Main thread only (SDL's video calls belong to the thread that initialised SDL).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "../common/text_screen.h"
+#include "../common/published_screen.h"
 #include "../common/screen_scaler.h"
 
 struct SDL_Window;
@@ -24,17 +24,13 @@ struct Presenter {
     Scaling scaling = Scaling::aspect;
     Scaler scaler;
     std::vector<std::uint32_t> frame;  // the window-sized frame, when it is not drawn in place
-    // What the window shows now.
+    // What the window shows now: publication `serial` of the screen.
     bool shown = false;
-    std::uint8_t mode = 0;
-    std::uint8_t memory[64000];
-    std::uint8_t dac[256][3];
-    TextScreen textScreen;
-    std::uint32_t textVersion = 0;
+    ShownScreen screen;
+    std::uint64_t serial = 0;
     bool cursorShown = false;
     std::vector<std::uint32_t> image;  // the screen as the monitor shows it, 320x200 or 720x400
     int imageWidth = 0, imageHeight = 0;
-    std::int64_t lastPresentNs = 0;   // machine clock
 };
 
 // Opens the way to `window` (a GPU renderer with vsync, else the window's surface). False with
@@ -42,7 +38,7 @@ struct Presenter {
 bool presenterOpen(Presenter& presenter, SDL_Window* window, std::string* error);
 void presenterClose(Presenter& presenter);
 
-// Takes the screen as it is now (mode, memory, DAC, text screen, cursor blink at `nowNs`) and,
-// when it differs from what the window shows or `force` is set (the window was resized or
-// exposed), draws it scaled as presenter.scaling says and presents it. True when it presented.
+// Takes the screen last published (published_screen.h) and the cursor blink at `nowNs` and, when
+// they differ from what the window shows or `force` is set (the window was resized or exposed),
+// draws them scaled as presenter.scaling says and presents them. True when it presented.
 bool presentScreen(Presenter& presenter, std::int64_t nowNs, bool force);

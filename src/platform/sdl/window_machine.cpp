@@ -1,9 +1,10 @@
 // The window machine: SDL start-up, the demo thread (the "CPU"), the main thread as the hardware
-// (events into the key buffer, presentation at the display's refresh), quitting and the ending.
+// (events into the key buffer, presentation of the published screen once a refresh), quitting
+// and the ending. The two threads share only the published screen, the key buffer and the quit
+// and end flags.
 #include "window_machine.h"
 
 #include <SDL.h>
-#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "../common/data_location.h"
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
+#include "../common/published_screen.h"
 #include "../common/standard_streams.h"
 #include "../common/terminal_output.h"
 #include "../common/vga_state.h"
@@ -49,10 +51,14 @@ static_assert(SDL_SCANCODE_KP_1 == 0x59 && SDL_SCANCODE_KP_PERIOD == 0x63 && SDL
 namespace {
 
 constexpr int kQuitStatusWindow = 0;
-// After a quit request the demo thread has this long to leave its wait; then the process ends
-// without it, so the 100 ms promise holds even if the program computes for a while.
+// The hardware looks at the published screen this long after each retrace begins: a program
+// shows its picture at the retrace and publishes it at its next wait, microseconds later. The
+// same look notices a quit signal and the demo's end, so both take effect within a refresh.
+constexpr std::int64_t kLookAfterRetraceNs = 2'000'000;
+// Every wait of the demo thread ends at a quit request, within microseconds; only a system call
+// that blocks (the close of a stalled sound device, a read of a file that never comes) can keep
+// it. The quit does not wait longer than this for it.
 constexpr std::int64_t kQuitGraceNs = 80'000'000;
-constexpr std::int64_t kLongestWaitMs = 1000;
 
 std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
 
@@ -66,61 +72,24 @@ bool quitRequested = false;            // guarded by machineLock
 std::atomic<bool> quitFlag{false};     // the same, for a lock-free check
 std::atomic<int> quitStatus{0};
 
-std::atomic<bool> screenDirty{false};
-std::atomic<bool> hintOutstanding{false};
+// The demo thread's end and its status.
+std::atomic<bool> demoEnded{false};    // set under machineLock, with machineSignal
+std::atomic<int> demoStatus{0};
 
-// The demo thread's end.
-std::atomic<bool> demoEnded{false};
-int demoStatus = 0;  // written before demoEnded is set
-
-// Wake-ups of the main thread, as SDL user events with these codes.
-Uint32 wakeEvent = Uint32(-1);
-enum WakeCode { kWakeHint = 1, kWakeDemoEnded = 2, kWakeSignal = 3 };
+// Ctrl-C and SIGTERM: the handler only notes the status, which the main thread picks up at its
+// next look.
 std::atomic<int> signalStatus{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 
-// SDL's X11 driver wakes a waiting main thread by sending an event to the window over a second
-// connection to the server, so a wake-up still in flight when the window is destroyed fails with
-// BadWindow, which ends the process. The main thread closes the door before it destroys the window.
-std::mutex wakeLock;
-bool wakeUpsStopped = false;
+extern "C" void noteEndSignal(int sig) { signalStatus.store(128 + sig, std::memory_order_relaxed); }
 
-void wakeHardware(WakeCode code) {
-    std::lock_guard<std::mutex> guard(wakeLock);
-    if (wakeEvent == Uint32(-1) || wakeUpsStopped) return;
-    SDL_Event e{};
-    e.type = wakeEvent;
-    e.user.code = code;
-    SDL_PushEvent(&e);
-}
-
-// No thread wakes the main thread from here on; the server gets a moment to take any wake-up
-// already sent, on the other connection, before the window goes.
-void stopWakeUps() {
-    {
-        std::lock_guard<std::mutex> guard(wakeLock);
-        wakeUpsStopped = true;
-    }
-    SDL_Delay(10);
-}
-
-// Ctrl-C and SIGTERM are taken by a thread of their own (blocked everywhere else), which hands
-// them to the main thread as an event: nothing unsafe runs in a signal handler.
-sigset_t endSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    return set;
-}
-
-void watchSignals() {
-    sigset_t set = endSignals();
-    for (;;) {
-        int sig = 0;
-        if (sigwait(&set, &sig) != 0) continue;
-        signalStatus.store(128 + sig);
-        wakeHardware(kWakeSignal);
-    }
+void catchEndSignals() {
+    struct sigaction action {};
+    action.sa_handler = noteEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 void runDemo(int (*entry)()) {
@@ -137,9 +106,13 @@ void runDemo(int (*entry)()) {
         status = 1;
     }
     terminalEndLine();
-    demoStatus = status;
-    demoEnded.store(true);
-    wakeHardware(kWakeDemoEnded);
+    screenPublish();  // the last screen, which stays after a normal end
+    demoStatus.store(status);
+    {
+        std::lock_guard<std::mutex> guard(machineLock);
+        demoEnded.store(true);
+    }
+    machineSignal.notify_all();
 }
 
 KeyModifiers modifiersOf(Uint16 mod) {
@@ -164,28 +137,38 @@ void forEachCharacter(const char* text, Each each) {
     }
 }
 
-// The display's refresh period; 60 Hz when SDL does not know it (as under Xvfb).
-std::int64_t refreshPeriodNs(SDL_Window* window) {
-    SDL_DisplayMode mode;
-    int hz = 60;
-    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0)
-        hz = std::clamp(mode.refresh_rate, 24, 240);
-    return 1'000'000'000 / hz;
-}
-
-enum class Phase { running, quitting, finalScreen, done };
+enum class Phase { running, finalScreen, done };
 
 struct Hardware {
     SDL_Window* window;
     Presenter presenter;
     FullScreen fullScreen;
-    std::int64_t refreshNs;
+    std::thread demo;
     Phase phase = Phase::running;
     int exitStatus = 0;
-    std::int64_t quitDeadlineNs = 0;
-    bool presentWanted = true;  // look at the screen as soon as the present cap allows
-    bool forcePresent = true;   // draw even if unchanged (resize, expose)
+    bool forcePresent = true;  // draw even if unchanged (resize, expose)
 };
+
+// A close or Ctrl-C: the demo thread is asked to end and given kQuitGraceNs to leave its wait;
+// then the window goes and the process ends at once. The sound device is left to the process's
+// end, which silences it at once, where closing it would first play two more buffers (46 ms).
+[[noreturn]] void quitNow(Hardware& hw, int status) {
+    machineRequestQuit(status);
+    bool ended;
+    {
+        std::unique_lock<std::mutex> lock(machineLock);
+        ended = machineSignal.wait_for(lock, std::chrono::nanoseconds(kQuitGraceNs), [] { return demoEnded.load(); });
+    }
+    if (hw.demo.joinable()) {
+        if (ended) hw.demo.join();
+        else hw.demo.detach();
+    }
+    std::fflush(stdout);
+    presenterClose(hw.presenter);
+    SDL_DestroyWindow(hw.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _exit(status);
+}
 
 void requestQuit(Hardware& hw, int status) {
     if (hw.phase == Phase::finalScreen) {
@@ -193,11 +176,7 @@ void requestQuit(Hardware& hw, int status) {
         hw.phase = Phase::done;
         return;
     }
-    if (hw.phase != Phase::running) return;
-    hw.exitStatus = status;
-    hw.phase = Phase::quitting;
-    hw.quitDeadlineNs = windowNowNs() + kQuitGraceNs;
-    machineRequestQuit(status);
+    quitNow(hw, status);
 }
 
 void pushKey(BiosKey key) {
@@ -217,19 +196,11 @@ void takeScreenshot(Hardware& hw) {
 }
 
 void handleEvent(Hardware& hw, const SDL_Event& e) {
-    if (e.type == wakeEvent) {
-        switch (e.user.code) {
-            case kWakeHint: hintOutstanding.store(false); hw.presentWanted = true; break;
-            case kWakeSignal: requestQuit(hw, signalStatus.load()); break;
-            default: break;  // the demo's end is looked at after every batch of events
-        }
-        return;
-    }
     switch (e.type) {
         case SDL_QUIT: requestQuit(hw, kQuitStatusWindow); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) requestQuit(hw, kQuitStatusWindow);
-            else hw.forcePresent = hw.presentWanted = true;  // resized, exposed, shown ...
+            else hw.forcePresent = true;  // resized, exposed, shown ...
             break;
         case SDL_KEYDOWN: {
             std::uint32_t usage = e.key.keysym.scancode;
@@ -263,65 +234,41 @@ void handleEvent(Hardware& hw, const SDL_Event& e) {
     }
 }
 
-void afterDemoEnded(Hardware& hw, std::thread& demo) {
-    if (demo.joinable()) demo.join();
-    if (hw.phase == Phase::quitting) {
-        hw.phase = Phase::done;
-    } else if (hw.phase == Phase::running) {
-        hw.exitStatus = demoStatus;
-        // After a normal end in text mode the last text screen stays until a key or a close, as
-        // on DOS; a program that ends in graphics (the showcase, after its fade) closes at once.
-        bool text;
-        {
-            std::lock_guard<std::mutex> guard(vga.lock);
-            text = vga.mode == kModeText;
-        }
-        hw.phase = demoStatus == 0 && text ? Phase::finalScreen : Phase::done;
-        hw.presentWanted = true;
-    }
+void afterDemoEnded(Hardware& hw) {
+    hw.demo.join();  // from here the VGA state is the main thread's to read
+    hw.exitStatus = demoStatus.load();
+    // After a normal end in text mode the last text screen stays until a key or a close, as on
+    // DOS; a program that ends in graphics (the showcase, after its fade) closes at once.
+    hw.phase = hw.exitStatus == 0 && vga.mode == kModeText ? Phase::finalScreen : Phase::done;
 }
 
-// The main thread's loop: sleeps until an event, a hint, the next refresh scan (mode 13h), the
-// cursor's next blink (text mode) or the quit deadline, and presents what changed.
-void runHardware(Hardware& hw, std::thread& demo) {
-    std::int64_t nextScanNs = 0;
-    std::int64_t nextBlinkNs = 0;
-    // Without vsync the presents are capped at the refresh rate; with it the present waits.
-    const std::int64_t minPresentGapNs = hw.presenter.vsync ? hw.refreshNs / 2 : hw.refreshNs;
+// The next look: kLookAfterRetraceNs after the next retrace begins.
+std::int64_t nextLookNs(std::int64_t now) {
+    std::int64_t since = now - kLookAfterRetraceNs;
+    return since - since % kRefreshPeriodNs + kRefreshPeriodNs + kLookAfterRetraceNs;
+}
+
+// The main thread's loop: takes SDL's events as they come, and once a refresh looks at the
+// signals, the demo's end and the published screen, presenting it when it changed (or the cursor
+// blinked). No other thread wakes it.
+void runHardware(Hardware& hw) {
+    std::int64_t lookNs = 0;
     while (hw.phase != Phase::done) {
         std::int64_t now = windowNowNs();
-        if (hw.phase == Phase::quitting && now >= hw.quitDeadlineNs) {
-            // The demo thread did not leave in time: end without it.
-            std::fflush(stdout);
-            _exit(hw.exitStatus);
-        }
-        bool text = hw.presenter.mode == kModeText;
-        if (!text && now >= nextScanNs) {
-            hw.presentWanted = true;  // graphics memory has no change signal: look at every refresh
-            nextScanNs = now + hw.refreshNs;
-        }
-        if (text && now >= nextBlinkNs) {
-            hw.presentWanted = true;
-            nextBlinkNs = nextCursorChange(now);
-        }
-        if (hw.presentWanted && now >= hw.presenter.lastPresentNs + minPresentGapNs) {
+        if (now >= lookNs || hw.forcePresent) {
+            if (int sig = signalStatus.exchange(0, std::memory_order_relaxed)) requestQuit(hw, sig);
+            if (hw.demo.joinable() && demoEnded.load()) afterDemoEnded(hw);
+            if (hw.phase == Phase::done) break;
             presentScreen(hw.presenter, now, hw.forcePresent);
-            hw.presentWanted = hw.forcePresent = false;
-            continue;  // the mode may have changed: plan the next wake from the new state
+            hw.forcePresent = false;
+            if (now >= lookNs) lookNs = nextLookNs(now);
         }
-
-        std::int64_t wake = now + kLongestWaitMs * 1'000'000;
-        if (hw.presentWanted) wake = std::min(wake, hw.presenter.lastPresentNs + minPresentGapNs);
-        wake = std::min(wake, text ? nextBlinkNs : nextScanNs);
-        if (hw.phase == Phase::quitting) wake = std::min(wake, hw.quitDeadlineNs);
-        int timeoutMs = int(std::max<std::int64_t>(0, (wake - now + 999'999) / 1'000'000));
-
+        int timeoutMs = int(std::max<std::int64_t>(0, (lookNs - windowNowNs() + 999'999) / 1'000'000));
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeoutMs)) {
             handleEvent(hw, e);
             while (hw.phase != Phase::done && SDL_PollEvent(&e)) handleEvent(hw, e);
         }
-        if (demoEnded.load() && demo.joinable()) afterDemoEnded(hw, demo);
     }
 }
 
@@ -392,7 +339,7 @@ void windowCheckQuit() {
 }
 
 void windowSleepUntil(std::chrono::steady_clock::time_point deadline) {
-    machineGoingToSleep();
+    screenPublish();
     std::unique_lock<std::mutex> lock(machineLock);
     machineSignal.wait_until(lock, deadline, [] { return quitRequested; });
     if (quitRequested) throw ProgramEnd{quitStatus.load()};
@@ -414,19 +361,11 @@ void machineKeysArrived() {
 }
 
 void machineWaitForKey(std::int64_t limitNs) {
-    machineGoingToSleep();
     std::unique_lock<std::mutex> lock(machineLock);
     auto ready = [] { return quitRequested || keyBufferWaiting(); };
     if (limitNs > 0) machineSignal.wait_for(lock, std::chrono::nanoseconds(limitNs), ready);
     else machineSignal.wait(lock, ready);
     if (quitRequested) throw ProgramEnd{quitStatus.load()};
-}
-
-void machineScreenChanged() { screenDirty.store(true, std::memory_order_relaxed); }
-
-void machineGoingToSleep() {
-    if (!screenDirty.exchange(false)) return;
-    if (!hintOutstanding.exchange(true)) wakeHardware(kWakeHint);
 }
 
 int platformStart(int argc, char** argv, int (*entry)()) {
@@ -438,10 +377,7 @@ int platformStart(int argc, char** argv, int (*entry)()) {
     // Without a data set nothing can run: say so in a line, before any window opens.
     if (!useDataSet(program, !options.dataFolder.empty())) return kStatusFailed;
 
-    // Block the end signals before any thread exists, so that every thread inherits it.
-    sigset_t signals = endSignals();
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-
+    catchEndSignals();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::string error;
     if (SDL_Init(SDL_INIT_EVENTS) != 0 || !startVideo(&error)) {
@@ -449,9 +385,13 @@ int platformStart(int argc, char** argv, int (*entry)()) {
         SDL_Quit();
         return noDisplay(program, error.c_str());
     }
+    // Only the main thread puts events into SDL's queue: an event from another thread would wake
+    // the main thread's wait through the window system, which fails once the window is gone.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
     SDL_Window* window = SDL_CreateWindow("Snorkelvisan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, SDL_WINDOW_RESIZABLE);
-    Hardware hw{window, Presenter{}, FullScreen{}, 0};
+    Hardware hw{window, Presenter{}, FullScreen{}, {}};
     hw.presenter.scaling = options.scaling;
     if (!window || !presenterOpen(hw.presenter, window, &error)) {
         if (window) SDL_DestroyWindow(window);
@@ -460,21 +400,17 @@ int platformStart(int argc, char** argv, int (*entry)()) {
         return noDisplay(program, error.c_str());
     }
     if (options.fullScreen) fullScreenSet(window, hw.fullScreen, true);
-    hw.refreshNs = refreshPeriodNs(window);
-    wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
 
     vgaReset();
     keyBufferReset();
+    screenPublishReset();
     clockStart = std::chrono::steady_clock::now();
     presentScreen(hw.presenter, windowNowNs(), true);  // the first frame, before the program runs
 
-    std::thread(watchSignals).detach();
-    std::thread demo(runDemo, entry);
-    runHardware(hw, demo);
+    hw.demo = std::thread(runDemo, entry);
+    runHardware(hw);
 
-    if (demo.joinable()) demo.join();
-    stopWakeUps();
     presenterClose(hw.presenter);
     SDL_DestroyWindow(window);
     SDL_Quit();

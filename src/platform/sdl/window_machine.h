@@ -1,5 +1,6 @@
 // The window machine: the demo runs on a thread of its own (the "CPU") while the main thread is
-// the hardware (SDL events into the key buffer, presentation of the screen through the DAC).
+// the hardware (SDL events into the key buffer, presentation of the screen that the demo thread
+// publishes at its waits).
 // These are the machine's services for other code of the window backend, such as the music
 // engine's SDL glue, that runs or waits on the demo thread.
 #pragma once
@@ -11,8 +12,8 @@
 // program ends within a few milliseconds. Demo thread only.
 void windowCheckQuit();
 
-// Sleeps until `deadline` without spinning, waking early and throwing ProgramEnd when the
-// program is asked to end. Demo thread only.
+// Publishes the screen (published_screen.h), then sleeps until `deadline` without spinning,
+// waking early and throwing ProgramEnd when the program is asked to end. Demo thread only.
 void windowSleepUntil(std::chrono::steady_clock::time_point deadline);
 
 // When the machine's clock started (just before the demo thread): time 0 of the 70.086 Hz retrace

@@ -8,6 +8,7 @@
 #include "../common/cp437.h"
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
+#include "../common/published_screen.h"
 #include "../common/terminal_output.h"
 #include "../common/vga_state.h"
 #include "../services.h"
@@ -26,8 +27,9 @@ std::int64_t lastEmptyKeyTestNs = -1;
 
 bool keyWaiting() {
     windowCheckQuit();
-    // Programs test the keyboard between their steps: a step's picture is complete here.
-    machineGoingToSleep();
+    // Programs test the keyboard between their steps: a step's picture is complete here (and
+    // this publication also serves the rest below).
+    screenPublish();
     if (keyBufferWaiting()) return true;
     std::int64_t now = windowNowNs();
     if (lastEmptyKeyTestNs >= 0 && now - lastEmptyKeyTestNs < kIdlePollNs) {
@@ -40,16 +42,16 @@ bool keyWaiting() {
 }
 
 std::uint8_t keyRead() {
-    // The program may have drawn into graphics memory and now waits: show it.
-    machineScreenChanged();
-    if (!keyBufferWaiting()) machineWaitForKey(0);
+    if (!keyBufferWaiting()) {
+        screenPublish();
+        machineWaitForKey(0);
+    }
     lastEmptyKeyTestNs = -1;
     return keyBufferTake();
 }
 
 void delayMs(std::uint16_t milliseconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    machineScreenChanged();
     windowSleepUntil(deadline);
 }
 
@@ -62,7 +64,6 @@ void endProgram(int status) {
 
 void consoleEmit(const std::string& cp437) {
     vgaConsoleText(cp437);
-    machineScreenChanged();
     terminalWrite(cp437);
 }
 

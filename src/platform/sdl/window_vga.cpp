@@ -1,53 +1,34 @@
 // The VGA adapter of the window machine: the shared model, and the retrace bit on the machine's
-// own 70.086 Hz clock, polled without spinning.
+// own 70.086 Hz clock, polled without spinning (the sleep to the bit's next edge publishes the
+// screen, as every wait does).
 #include "../common/vga_state.h"
 #include "../vga.h"
 #include "window_machine.h"
-#include "window_machine_internal.h"
 
 namespace {
 
 constexpr std::uint16_t kDacData = 0x3C9;
 constexpr std::uint16_t kInputStatus1 = 0x3DA;
-constexpr std::uint8_t kVerticalRetrace = 0x08;
 
-bool haveRetraceRead = false;
-std::int64_t lastRetraceReadNs = 0;  // machine clock; demo thread only
+RetraceReads retraceReads;  // demo thread only
+
+void sleepToEdge(std::int64_t ns) { windowSleepUntil(windowClockStart() + std::chrono::nanoseconds(ns)); }
 
 }  // namespace
 
-void vgaSetMode(std::uint8_t mode) {
-    vgaModelSetMode(mode);
-    machineScreenChanged();
-}
+void vgaSetMode(std::uint8_t mode) { vgaModelSetMode(mode); }
 
 void vgaSetDacBlock(std::uint8_t first, std::uint16_t count, const std::uint8_t* rgb) {
     vgaModelSetDacBlock(first, count, rgb);
-    machineScreenChanged();
 }
 
-void vgaOut(std::uint16_t port, std::uint8_t value) {
-    vgaModelOut(port, value);
-    if (port == kDacData) machineScreenChanged();
-}
+void vgaOut(std::uint16_t port, std::uint8_t value) { vgaModelOut(port, value); }
 
 std::uint8_t vgaIn(std::uint16_t port) {
     if (port == kDacData) return vgaModelInDac();
     if (port != kInputStatus1) return 0xFF;
     windowCheckQuit();
-    std::int64_t now = windowNowNs();
-    if (haveRetraceRead) {
-        std::int64_t edge = nextRetraceChange(lastRetraceReadNs);
-        if (edge > now) {
-            // The bit cannot change before its next edge, so a poll loop would only spin: sleep
-            // to the edge and report the state just after it, even if the wake-up came late.
-            windowSleepUntil(windowClockStart() + std::chrono::nanoseconds(edge));
-            now = edge;
-        }
-    }
-    haveRetraceRead = true;
-    lastRetraceReadNs = now;
-    return retraceActiveAt(now) ? kVerticalRetrace : 0;
+    return retraceRead(retraceReads, windowNowNs(), sleepToEdge);
 }
 
 std::uint8_t* vgaMemory() { return vga.memory; }

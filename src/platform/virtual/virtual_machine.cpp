@@ -29,8 +29,7 @@ std::int64_t nowNs = 0;
 std::uint64_t nextFrame = 1;      // retrace number of the next frame to hand out
 std::size_t nextKey = 0;          // index of the next scripted key to deliver
 std::vector<std::string> trace;
-bool haveRetraceRead = false;
-std::int64_t lastRetraceReadNs = 0;
+RetraceReads retraceReads;
 
 void deliverKeysUpTo(std::int64_t ns) {
     while (nextKey < config.keys.size() && config.keys[nextKey].atNs <= ns) {
@@ -79,7 +78,7 @@ int virtualRun(int (*entry)(), const VirtualConfig& c) {
     nextFrame = 1;
     nextKey = 0;
     trace.clear();
-    haveRetraceRead = false;
+    retraceReads = RetraceReads{};
     traceBlockOperations = config.traceBlockOperations;
     vgaReset();
     keyBufferReset();
@@ -185,11 +184,7 @@ std::uint8_t vgaIn(std::uint16_t port) {
     if (port != 0x3DA) return 0xFF;
     virtualPoll();
     // Polling a bit that cannot change before its next edge only burns virtual time: go to the edge.
-    if (haveRetraceRead && nextRetraceChange(lastRetraceReadNs) > nowNs)
-        virtualAdvanceTo(nextRetraceChange(lastRetraceReadNs));
-    haveRetraceRead = true;
-    lastRetraceReadNs = nowNs;
-    return retraceActiveAt(nowNs) ? 0x08 : 0x00;
+    return retraceRead(retraceReads, nowNs, virtualAdvanceTo);
 }
 
 std::uint8_t* vgaMemory() { return vga.memory; }
