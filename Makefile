@@ -2,6 +2,8 @@
 # make test: set up, build, make the data and run every test.
 # make test-sanitize: every test again in build-asan, under the address and undefined-behaviour
 #   sanitizers.
+# make test-tsan: the window tests (label e2e, and the window backend's unit tests) again in
+#   build-tsan, under the thread sanitizer.
 # make fuzz: every fuzz target in build-fuzz (clang, libFuzzer) for FUZZ_SECONDS each, FUZZ_JOBS at
 #   once; make fuzz-ci: the same for FUZZ_CI_SECONDS each, as CI runs it.
 # make web: the browser build, its site in build-web/site (emscripten, and libopenmpt built for it
@@ -10,6 +12,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SANITIZE_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_CI_SECONDS ?= 20
@@ -24,12 +27,18 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 SANITIZER_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/hardening/lsan_suppressions.txt:print_suppressions=0
 
+# The thread sanitizer stops a program at its first report and writes it into TSAN_REPORTS; any
+# report there fails the run, even one from a program whose exit status a test does not check.
+# Only reports inside system libraries are suppressed, each with its reason, in the file.
+TSAN_REPORTS = $(abspath $(TSAN_BUILD))/tsan-reports
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:log_path=$(TSAN_REPORTS)/report:suppressions=$(CURDIR)/tests/hardening/tsan_suppressions.txt
+
 # make install: build for PREFIX (default /usr/local) and install there, below DESTDIR if given.
 # make deb: the Debian packages snorkelvisan and snorkelvisan-dev (for /usr) in $(BUILD), made by CPack.
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run test test-sanitize sanitize fuzz-build fuzz fuzz-ci clean web serve-web test-web install deb
+.PHONY: all deps configure build run test test-sanitize sanitize test-tsan fuzz-build fuzz fuzz-ci clean web serve-web test-web install deb
 
 all: build
 
@@ -66,6 +75,14 @@ test-sanitize: deps
 
 sanitize: test-sanitize
 
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNV_TSAN=ON >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@rm -rf $(TSAN_REPORTS) && mkdir -p $(TSAN_REPORTS)
+	$(TSAN_ENV) ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'e2e|window'; status=$$?; \
+	  if ls $(TSAN_REPORTS)/report* >/dev/null 2>&1; then cat $(TSAN_REPORTS)/report*; \
+	    echo "thread sanitizer reports above (kept in $(TSAN_REPORTS))"; exit 1; fi; exit $$status
+
 fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNV_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target snv_fuzz_all
@@ -90,7 +107,7 @@ test-web: web
 	bash tests/web/run_web_tests.sh $(BUILD) $(WEB_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
 
 # make contact-sheet: build, make the data, record the whole demo as frames and write
 # docs/contact-sheet.png, twelve moments of the run.
