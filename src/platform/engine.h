@@ -13,6 +13,20 @@
 // stand-in song instead, so that the scenes waiting on the music still end: a note of volume 64
 // on channel 4 every 500 ms, and a position that starts at 0 at the first poll, goes up by one
 // every 5 s and wraps from 11 to 0 after 60 s.
+//
+// Ending the program. Only the two polls may end it, since a plain read may wait:
+// engineSongPosition and engineChannelLevel with `value` 255. They then throw ProgramEnd as the
+// services of services.h do: in the window backend when the window is closed (status 0) or at
+// Ctrl-C or SIGTERM (128 + the signal), on the virtual machine when its clock passes the run's
+// time limit (status 3). In the window backend engineCloseDriver waits until the audio device
+// has taken the sound it holds; should a stalled device never take it, a close or Ctrl-C ends the
+// process 80 ms after the request without waiting for the call.
+//
+// Failures. engineOpenDriver and engineLoadSong report theirs as result codes (below). The other
+// calls do not fail: called out of order (no driver open, no song loaded) they do nothing, and
+// the polls then follow the stand-in song. A sound device that stops taking sound while mixing
+// (unplugged, or its output no longer drains for a second) is dropped, and the polls follow the
+// stand-in song from then on.
 #pragma once
 #include <cstdint>
 

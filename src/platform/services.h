@@ -2,6 +2,26 @@
 // the keyboard, time, program end and block memory operations. Every backend provides all of
 // them; the executable links exactly one backend. All calls come from the program's own thread
 // (the demo thread in the window backend).
+//
+// Ending the program. A call that ends the program does not return: it throws ProgramEnd
+// (common/program_end.h), which unwinds the program's thread to the backend's start-up code
+// (platformStart, virtualRun), where the run ends with its status. Destructors of the program's
+// locals run on the way; no code after the call does. A program must not swallow it (a
+// `catch (...)` rethrows). These calls may end the program:
+//   - endProgram(status), always, with `status`;
+//   - keyWaiting, keyRead and delayMs in the window backend, when the window is closed (status 0)
+//     or the process gets Ctrl-C or SIGTERM (status 128 + the signal: 130, 143);
+//   - keyWaiting, keyRead and delayMs on the virtual machine, when its clock passes the run's time
+//     limit (status 3), and keyRead there when no scripted key is left (status 2).
+// No other call here ends the program.
+//
+// Failures. Files: fileOpen returns -1 (missing or unreadable, or all 64 handles in
+// use); fileRead returns how many bytes it copied, fewer than `count` at the end of the file and 0
+// for a handle that is not open; fileSeek and fileClose of a handle that is not open do nothing,
+// and a seek past the end leaves the next read with nothing. streamOpen returns nullptr;
+// streamGetByte gives -1 at the end and on a read error. allocate throws std::bad_alloc when the
+// heap is exhausted, which the start-up code reports with status 1. Console output, key, time and
+// memory calls have no failure of their own; output that the standard output refuses is lost.
 #pragma once
 #include <cstdint>
 

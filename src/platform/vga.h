@@ -1,6 +1,12 @@
 // The VGA adapter as the display code sees it: the video BIOS mode set and block DAC load, the
 // DAC and input status ports, and the graphics memory segment. The display device operations are
 // written on top of this, as they are on the real card. Program thread only.
+//
+// Ending and failures. Only a read of port 3DAh may end the program, since it may wait (see
+// vgaIn); it then throws ProgramEnd as the services of services.h do: in the window backend when
+// the window is closed (status 0) or at Ctrl-C or SIGTERM (128 + the signal), on the virtual
+// machine when its clock passes the run's time limit (status 3). Nothing here fails or reports
+// an error: like the card, an unknown port reads 0xFF and takes writes without effect.
 #pragma once
 #include <cstdint>
 
@@ -16,7 +22,9 @@ void vgaSetDacBlock(std::uint8_t first, std::uint16_t count, const std::uint8_t*
 
 // Port access. 3C8h: DAC write index; 3C7h: DAC read index; 3C9h: DAC data, three components
 // per entry, the index advancing after the third; 3DAh (read): input status 1, bit 3 set during
-// vertical retrace, 70.086 times a second. Other ports read 0xFF and ignore writes.
+// vertical retrace, 70.086 times a second. Other ports read 0xFF and ignore writes. A read of
+// 3DAh that follows one in the same phase of the bit waits until its next edge (a poll loop could
+// only spin until then), and may end the program there.
 void vgaOut(std::uint16_t port, std::uint8_t value);
 std::uint8_t vgaIn(std::uint16_t port);
 
