@@ -5,6 +5,7 @@
 #include "window_machine.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -93,6 +94,7 @@ void catchEndSignals() {
 }
 
 void runDemo(int (*entry)()) {
+    pthread_setname_np(pthread_self(), "snv-demo");  // for the benchmark's share of each thread
     int status;
     try {
         status = entry();
