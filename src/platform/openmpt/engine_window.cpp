@@ -18,7 +18,10 @@ namespace {
 
 constexpr std::uint8_t kDeviceDoesNotRespond = 6;
 constexpr std::size_t kRingSize = 1 << 16;   // events; minutes of a busy song between two polls
-constexpr std::int64_t kIdlePollNs = 1000000; // longest sleep of a poll that finds nothing new
+constexpr std::int64_t kIdlePollNs = 1000000; // sleep of a poll that finds nothing new, before any sound
+// Longest rest of a poll: the device's silence is noticed and the stand-in song followed on time
+// even when the last callback's timing says nothing can be heard for longer.
+constexpr std::int64_t kLongestRestNs = 50000000;
 // SDL calls back every ~23 ms; a device silent for this long has gone (unplugged, or its output
 // no longer drains), and the song it was playing can no longer pace the program.
 constexpr std::int64_t kDeviceGoneNs = 1000000000;
@@ -120,8 +123,9 @@ bool deviceGone(const CallbackTiming& t, std::int64_t now) {
     return now - std::max(lastSound, we.awakeSinceNs) > kDeviceGoneNs;
 }
 
-// Program thread: applies what has been heard by now; returns when the next event is due
-// (or now + kIdlePollNs when none is rendered yet).
+// Program thread: applies what has been heard by now; returns when the next event is due: the
+// next one rendered, or, when all rendered ones are heard, the first frame that the next callback
+// will render (no event can be heard earlier). Before any callback, now + kIdlePollNs.
 std::int64_t releaseHeard() {
     std::int64_t now = steadyNs();
     std::int64_t next = now + kIdlePollNs;
@@ -142,7 +146,8 @@ std::int64_t releaseHeard() {
             ++tail;
         }
         we.tail.store(tail, std::memory_order_release);
-        if (tail != head) next = std::min(next, nsOfFrame(we.ring[tail % kRingSize].frame, t));
+        if (tail != head) next = nsOfFrame(we.ring[tail % kRingSize].frame, t);
+        else if (t.frame >= 0) next = std::max(next, nsOfFrame(t.frame + t.frames, t));
     }
     if (coreNeedsStandIn()) {
         coreStandInUpTo(now);
@@ -152,12 +157,12 @@ std::int64_t releaseHeard() {
 }
 
 
-// Gives the processor away until `untilNs` (at most kIdlePollNs from now); a closed window or
+// Gives the processor away until `untilNs` (at most kLongestRestNs from now); a closed window or
 // Ctrl-C ends the program from here.
 void idleUntil(std::int64_t untilNs) {
     windowCheckQuit();
     std::int64_t now = steadyNs();
-    untilNs = std::min(untilNs, now + kIdlePollNs);
+    untilNs = std::min(untilNs, now + kLongestRestNs);
     if (untilNs > now)
         windowSleepUntil(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(untilNs)));
 }
