@@ -10,9 +10,9 @@
 
 #include "../common/published_screen.h"
 #include "../engine.h"
-#include "../sdl/window_machine.h"
+#include "../openmpt/engine_core.h"
 #include "../trace.h"
-#include "engine_core.h"
+#include "window_machine.h"
 
 namespace {
 
