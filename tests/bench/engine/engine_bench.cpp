@@ -1,10 +1,18 @@
 // snv_bench_engine: the engine on a real SDL audio device, measured. A click song plays one click
 // on channel 4 a second; the program polls the channel as the counting sequence does. Reported:
 // the offset between each click reaching the output and the program seeing its meter rise, and
-// the share of one core that the polling run costs. Hand-run (see docs/testing.md); by default SDL's
-// disk audio driver is the output, so that when each frame is played can be read back.
+// the share of one core that the polling run costs. Hand-run (see docs/testing.md).
+//
+// The reference for "played" is a device of the benchmark's own, independent of the engine's
+// idea of its latency: SDL's disk audio driver writes into a pipe of one page, and a thread here
+// drains the pipe as a sound card's converter does, 256 frames at a time on a steady clock of the
+// device's rate, noting when each block left. A frame counts as played when its block was
+// drained (plus its place in the block). What SDL holds before the pipe (its own buffer, the C
+// library's file buffer) is thus measured, not assumed.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,24 +54,58 @@ std::vector<std::uint8_t> clickSong() {
     return buildGdm(song);
 }
 
-// When the output file reached each size: the disk driver writes a buffer as it is played.
-struct Growth {
-    std::int64_t ns;
-    std::int64_t bytes;
-};
-std::vector<Growth> growth;
-std::atomic<bool> watching{true};
+constexpr int kRate = 44100;
+constexpr int kFrameBytes = 4;        // 16-bit stereo
+constexpr int kBlockFrames = 256;     // what the device takes at once
 
-void watchOutput() {
-    std::int64_t last = -1;
-    while (watching.load()) {
-        struct stat st;
-        if (stat(kOutput, &st) == 0 && st.st_size != last) {
-            last = st.st_size;
-            growth.push_back({nowNs(), last});
+// The device: every block drained from the pipe, with the time it left.
+struct Block {
+    std::int64_t ns;
+    std::int64_t firstFrame;
+};
+std::vector<Block> blocks;
+std::vector<std::int16_t> played;  // every sample drained, in order
+std::atomic<std::int64_t> underruns{0};
+
+void drainDevice() {
+    int fd = open(kOutput, O_RDONLY);  // waits for SDL to open it for writing
+    if (fd < 0) return;
+    fcntl(fd, F_SETPIPE_SZ, 4096);     // the smallest pipe: a page
+    std::vector<char> block(kBlockFrames * kFrameBytes);
+    std::int64_t frame = 0;
+    timespec next{};
+    bool started = false;
+    for (;;) {
+        std::size_t got = 0;
+        while (got < block.size()) {
+            ssize_t n = read(fd, block.data() + got, block.size() - got);
+            if (n <= 0) break;
+            got += std::size_t(n);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        if (got < block.size()) break;  // the writer closed the pipe
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (!started) {
+            next = now;
+            started = true;
+        }
+        std::int64_t due = std::int64_t(next.tv_sec) * 1000000000 + next.tv_nsec;
+        std::int64_t at = std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+        if (at > due + 1000000) {
+            underruns.fetch_add(1);  // the data came late: the device's clock starts again from here
+            next = now;
+            due = at;
+        }
+        blocks.push_back({due, frame});
+        const auto* samples = reinterpret_cast<const std::int16_t*>(block.data());
+        played.insert(played.end(), samples, samples + kBlockFrames * 2);
+        frame += kBlockFrames;
+        std::int64_t following = due + std::int64_t(kBlockFrames) * 1000000000 / kRate;
+        next.tv_sec = following / 1000000000;
+        next.tv_nsec = following % 1000000000;
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
     }
+    close(fd);
 }
 
 // CPU time of the calling thread (the program's), or of the whole process.
@@ -75,14 +116,15 @@ double cpuSeconds(int who) {
 }
 
 int bench() {
-    std::ofstream("SB16.MSE", std::ios::binary).write(
-        reinterpret_cast<const char*>(driverFileBytes("Sound Blaster 16", {44100, 16, 2}).data()), kDriverFileSize);
     std::vector<std::uint8_t> song = clickSong();
     std::ofstream("click.gdm", std::ios::binary).write(reinterpret_cast<const char*>(song.data()),
                                                        std::streamsize(song.size()));
     bool disk = std::string(std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "") == "disk";
-    std::thread watcher;
-    if (disk) watcher = std::thread(watchOutput);
+    std::thread device;
+    if (disk) {
+        mkfifo(kOutput, 0600);
+        device = std::thread(drainDevice);
+    }
 
     std::uint16_t port = 0x220;
     std::uint8_t irq = 5, dma = 1;
@@ -114,12 +156,11 @@ int bench() {
     engineHalt();
     engineEndMixing();
     engineDropSong();
-    engineCloseDriver();
-    watching = false;
-    if (watcher.joinable()) watcher.join();
+    engineCloseDriver();  // closes the pipe, which ends the device's thread
+    if (device.joinable()) device.join();
 
     std::printf("polling run: %.1f s; the program's thread used %.1f%% of one core, the whole process %.1f%%\n"
-                "(the process includes the window, SDL's audio thread and this benchmark's file watcher)\n",
+                "(the process includes the window, SDL's audio thread and this benchmark's device)\n",
                 wall, 100 * cpu / wall, 100 * process / wall);
     std::printf("clicks seen by the program: %zu\n", seen.size());
     if (!disk) {
@@ -127,11 +168,9 @@ int bench() {
         return 0;
     }
 
-    // The played sound: find each click's first frame, and when the driver wrote it.
-    std::ifstream in(kOutput, std::ios::binary);
-    std::vector<char> raw((std::istreambuf_iterator<char>(in)), {});
-    const auto* samples = reinterpret_cast<const std::int16_t*>(raw.data());
-    std::int64_t frames = std::int64_t(raw.size() / 4);
+    // The played sound: each click's first frame, and when the device took it.
+    const std::int16_t* samples = played.data();
+    std::int64_t frames = std::int64_t(played.size() / 2);
     std::vector<std::int64_t> onsets;
     std::int64_t quiet = 100000;
     for (std::int64_t f = 0; f < frames; ++f) {
@@ -140,23 +179,12 @@ int bench() {
         quiet = loud ? 0 : quiet + 1;
     }
     auto playedAt = [](std::int64_t frame) -> std::int64_t {
-        // The write that brought the file past this frame; the frames of a write play one after
-        // the other from the moment it lands.
-        std::int64_t byte = frame * 4;
-        for (std::size_t i = 0; i < growth.size(); ++i) {
-            if (growth[i].bytes > byte) {
-                std::int64_t writeStart = i ? growth[i - 1].bytes : 0;
-                return growth[i].ns + (byte - writeStart) / 4 * 1000000000 / 44100;
-            }
-        }
-        return -1;
+        std::size_t i = std::size_t(frame / kBlockFrames);
+        if (i >= blocks.size()) return -1;
+        return blocks[i].ns + (frame - blocks[i].firstFrame) * 1000000000 / kRate;
     };
-    std::vector<std::int64_t> sizes;
-    for (std::size_t i = 1; i < growth.size(); ++i) sizes.push_back(growth[i].bytes - growth[i - 1].bytes);
-    std::sort(sizes.begin(), sizes.end());
-    std::printf("the disk driver wrote %zu times, typically %lld bytes at once; the played time of a frame\n"
-                "is taken as its write's time plus its place in the write\n",
-                growth.size(), sizes.empty() ? 0LL : static_cast<long long>(sizes[sizes.size() / 2]));
+    std::printf("the device drained %zu blocks of %d frames; %lld times the data came late\n", blocks.size(),
+                kBlockFrames, static_cast<long long>(underruns.load()));
     std::vector<double> offsets;
     for (std::int64_t onset : onsets) {
         std::int64_t played = playedAt(onset);
@@ -200,5 +228,9 @@ int main(int argc, char** argv) {
     setenv("SDL_DISKAUDIOFILE", kOutput, 1);
     setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
     std::printf("working in %s, audio driver %s\n", folder, std::getenv("SDL_AUDIODRIVER"));
+    // The driver file first: the machine starts only in a folder that holds part of a data set.
+    std::ofstream("SB16.MSE", std::ios::binary).write(
+        reinterpret_cast<const char*>(driverFileBytes("Sound Blaster 16", {44100, 16, 2}).data()), kDriverFileSize);
+
     return platformStart(argc, argv, benchAndLeave);
 }
