@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those missing; with sudo when not root.
+# With --bench also what the hand-run benchmarks compare against (DOSBox, for the window's CPU).
 set -euo pipefail
 
 packages=(
@@ -26,6 +27,9 @@ packages=(
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
 )
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(dosbox)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
