@@ -15,7 +15,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // Opens the sound device: an audio context at the device's rate, with the worklet of
-  // sound_worklet.js playing the ring at `shared` (see engine_web.cpp for its layout). Sets the
+  // sound_worklet.js playing the ring at `shared` (see audio_engine.cpp for its layout). Sets the
   // state word to 1 once it plays, or -1 when the browser gives no audio.
   snv_sound_open__proxy: 'async',
   snv_sound_open: function (rate, shared, ringFrames) {

@@ -1,6 +1,6 @@
 // The sound device's output: plays the ring of 16-bit stereo frames that the program's render
 // thread fills in the shared memory, counting the frames it takes so that the program knows what
-// has been heard. Words of the shared block (engine_web.cpp): 0 state, 1 frames written, 2 frames
+// has been heard. Words of the shared block (audio_engine.cpp): 0 state, 1 frames written, 2 frames
 // taken, 3 skip-to frame, 4 latency, 5 peak; the ring follows at byte 24.
 class SnvSound extends AudioWorkletProcessor {
   constructor() {

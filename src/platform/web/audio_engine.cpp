@@ -14,8 +14,8 @@
 
 #include "../engine.h"
 #include "../trace.h"
-#include "../web/web_machine.h"
-#include "engine_core.h"
+#include "web_machine.h"
+#include "../openmpt/engine_core.h"
 
 extern "C" {
 // The page's side (web_library.js): opens an audio context at `rate` with the worklet reading the
