@@ -4,6 +4,7 @@
 #
 #   install_test.sh demo     BUILD_DIR   the installed demo plays under Xvfb and ends with 0 after keys
 #   install_test.sh setup    BUILD_DIR   the installed setup writes the user's MSE.CFG, the demo reads it
+#   install_test.sh record   BUILD_DIR   the installed recorder records from another folder into it
 #   install_test.sh files    BUILD_DIR   desktop entry, icon and a readable man page for every program
 #   install_test.sh library  BUILD_DIR SOURCE_DIR   an outside CMake project builds and runs the example
 #   install_test.sh deb      BUILD_DIR   the Debian packages: their files and dependencies
@@ -111,6 +112,20 @@ setup)
   expect_prefix_untouched
   ;;
 
+record)
+  install_tree
+  # Started where there is no data set, it plays the installed one and writes where it was told.
+  mkdir -p "$elsewhere/out"
+  (cd "$elsewhere" && user_env "$root$prefix/bin/snorkelvisan-record" --keys 3000,60000 --hold 0 \
+      --wav out/demo.wav --trace out/demo.txt >"$work/stdout.txt" 2>"$work/stderr.txt")
+  status=$?
+  [ "$status" -eq 0 ] || fail "the installed recorder ended with $status: $(cat "$work/stderr.txt")"
+  [ -s "$elsewhere/out/demo.wav" ] || fail "no WAV where it was asked for"
+  grep -q 'inrbild.sci' "$elsewhere/out/demo.txt" || fail "the trace does not show the closing picture being read"
+  grep -q 'kompisar!' "$work/stdout.txt" || fail "no credits on the standard output"
+  expect_prefix_untouched
+  ;;
+
 files)
   install_tree
   share=$root$prefix/share
@@ -189,7 +204,7 @@ deb)
   ;;
 
 *)
-  echo "usage: $0 demo|setup|files|library|deb BUILD_DIR [SOURCE_DIR]" >&2
+  echo "usage: $0 demo|setup|record|files|library|deb BUILD_DIR [SOURCE_DIR]" >&2
   exit 2
   ;;
 esac

@@ -14,6 +14,7 @@
 #include "frame_files.h"
 #include "mkv_stream.h"
 #include "platform/common/command_line.h"
+#include "platform/common/data_location.h"
 #include "platform/common/program_end.h"
 #include "platform/common/vga_state.h"
 #include "platform/openmpt/engine_virtual.h"
@@ -219,6 +220,15 @@ bool stageOutputs(const RecordOptions& options, std::string& error, int& status)
     return true;
 }
 
+// `path` as named from the folder the program was started in, so that it holds after a change of
+// folder; "" stays "".
+std::string inStartFolder(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::vector<char> here(4096);
+    if (::getcwd(here.data(), here.size()) == nullptr) return path;
+    return std::string(here.data()) + "/" + path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,6 +243,18 @@ int main(int argc, char** argv) {
                                "nothing to record: give a video file (such as demo.mp4 or demo.mkv), --frames DIR, "
                                "--wav FILE or --trace FILE",
                                kStatusUsage);
+    // With --data, or installed and started in a folder without the data set, the recorder runs
+    // elsewhere; what it writes still goes where it was named, from the folder it was started in.
+    if (!options.dataDir.empty() || !folderHoldsDataSet(".")) {
+        for (std::string* path : {&options.videoFile, &options.framesDir, &options.wavFile, &options.traceFile})
+            *path = inStartFolder(*path);
+        if (!options.dataDir.empty() && ::chdir(options.dataDir.c_str()) != 0) {
+            std::fprintf(stderr, "%s: cannot change into the data folder '%s': %s\n", kProgram, options.dataDir.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+        if (!useDataSet(kProgram, !options.dataDir.empty())) return 1;
+    }
     rec.options = &options;
     rec.video = !options.videoFile.empty();
     rec.frames = !options.framesDir.empty();

@@ -49,8 +49,9 @@ bool parseWhole(const std::string& text, long long low, long long high, long lon
 const char* recordUsage() {
     return "Usage: snorkelvisan-record [OUT] [--frames DIR] [--wav FILE] [--trace FILE] [OPTION]...\n"
            "Runs the demo on the virtual machine in the current directory (which holds the data\n"
-           "files), as fast as the machine allows, records what it shows and plays, and exits with\n"
-           "the demo's status. Give at least one of the outputs.\n"
+           "files; installed, the installed data set when the current directory holds none), as\n"
+           "fast as the machine allows, records what it shows and plays, and exits with the\n"
+           "demo's status. Give at least one of the outputs.\n"
            "\n"
            "Outputs:\n"
            "  OUT                a video with its sound, made by ffmpeg: .mp4, .m4v or .mov (H.264 and\n"
@@ -75,6 +76,8 @@ const char* recordUsage() {
            "                     frames always keep their retrace times)\n"
            "  --hold MS          keep the last screen (the credits) MS more at the end (default 4000)\n"
            "  --keys MS[,MS...]  press a key (space) at each given virtual millisecond\n"
+           "  --data DIR         run in DIR, the folder that holds the data set (the outputs are\n"
+           "                     still named from the current folder)\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
            "\n"
@@ -84,7 +87,8 @@ const char* recordUsage() {
            "\n"
            "Exit status:\n"
            "  0    the demo ran to its end and everything was written\n"
-           "  1, 2 the demo's own (a data file missing; 2: waiting for a key that never came)\n"
+           "  1, 2 the demo's own (a data file missing; 2: waiting for a key that never came);\n"
+           "       1 also when no data set is found\n"
            "  64   a bad command line\n"
            "  69   ffmpeg cannot be run or failed\n"
            "  73   an output cannot be written (no such folder, no permission, the disk full)\n"
@@ -129,6 +133,8 @@ bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
             if (!value(options.framesDir)) return false;
         } else if (a == "--wav") {
             if (!value(options.wavFile)) return false;
+        } else if (a == "--data") {
+            if (!value(options.dataDir)) return false;
         } else if (a == "--scale") {
             long long n;
             if (!value(v)) return false;

@@ -10,6 +10,7 @@ struct RecordOptions {
     std::string videoFile;                 // the video to write through ffmpeg; empty: none
     std::string framesDir;                 // where PNG frames go; empty: none
     std::string wavFile;                   // where the sound goes as WAV; empty: none
+    std::string dataDir;                   // --data: the folder to run in; empty: the current one
     double rate = 0;                       // frames per second of the video; 0: the retrace's own
     int scale = 1;                         // 1..8: the picture is 640x400 times this
     int width = 0, height = 0;             // --size: the picture in square pixels; 0: not given
