@@ -15,16 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace {
-
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
+#include "support/isolated_run.h"
 
 std::string dataDir() { return SNV_TEST_DATA_DIR; }
 

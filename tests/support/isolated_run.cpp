@@ -14,16 +14,12 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace {
-
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
-
-}  // namespace
 
 RunResult runIsolated(int (*entry)(), const VirtualConfig& config, const std::string& workDir) {
     char outTemplate[] = "/tmp/snv-run-XXXXXX";

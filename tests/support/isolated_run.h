@@ -23,6 +23,9 @@ RunResult runIsolated(int (*entry)(), const VirtualConfig& config, const std::st
 // A fresh temporary folder holding links to every file of `dataDir` except those in `without`.
 std::string makeDataDir(const std::string& dataDir, const std::vector<std::string>& without = {});
 
+// The whole of the file at `path`; "" when it cannot be read.
+std::string readWhole(const std::string& path);
+
 // Writes `bytes` to `path` (replacing it).
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
