@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/vga.h"
+
 VgaState vga;
 
 void biosDefaultPalette(std::uint8_t out[256][3]) {
@@ -116,3 +118,15 @@ void vgaConsoleText(const std::string& cp437) {
     if (vga.mode != kModeText) return;
     textWrite(vga.text, cp437);
 }
+
+// Every machine keeps its VGA in this model; only the input status read (the retrace) is a
+// machine's own, since it waits on that machine's clock.
+void vgaSetMode(std::uint8_t mode) { vgaModelSetMode(mode); }
+
+void vgaSetDacBlock(std::uint8_t first, std::uint16_t count, const std::uint8_t* rgb) {
+    vgaModelSetDacBlock(first, count, rgb);
+}
+
+void vgaOut(std::uint16_t port, std::uint8_t value) { vgaModelOut(port, value); }
+
+std::uint8_t* vgaMemory() { return vga.memory; }

@@ -171,14 +171,6 @@ void consoleEmit(const std::string& cp437) {
 
 // --- the VGA adapter ---
 
-void vgaSetMode(std::uint8_t mode) { vgaModelSetMode(mode); }
-
-void vgaSetDacBlock(std::uint8_t first, std::uint16_t count, const std::uint8_t* rgb) {
-    vgaModelSetDacBlock(first, count, rgb);
-}
-
-void vgaOut(std::uint16_t port, std::uint8_t value) { vgaModelOut(port, value); }
-
 std::uint8_t vgaIn(std::uint16_t port) {
     if (port == 0x3C9) return vgaModelInDac();
     if (port != 0x3DA) return 0xFF;
@@ -186,5 +178,3 @@ std::uint8_t vgaIn(std::uint16_t port) {
     // Polling a bit that cannot change before its next edge only burns virtual time: go to the edge.
     return retraceRead(retraceReads, nowNs, virtualAdvanceTo);
 }
-
-std::uint8_t* vgaMemory() { return vga.memory; }

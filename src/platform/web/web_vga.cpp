@@ -13,18 +13,8 @@ RetraceReads retraceReads;  // program thread only
 
 }  // namespace
 
-void vgaSetMode(std::uint8_t mode) { vgaModelSetMode(mode); }
-
-void vgaSetDacBlock(std::uint8_t first, std::uint16_t count, const std::uint8_t* rgb) {
-    vgaModelSetDacBlock(first, count, rgb);
-}
-
-void vgaOut(std::uint16_t port, std::uint8_t value) { vgaModelOut(port, value); }
-
 std::uint8_t vgaIn(std::uint16_t port) {
     if (port == kDacData) return vgaModelInDac();
     if (port != kInputStatus1) return 0xFF;
     return retraceRead(retraceReads, webNowNs(), webSleepUntil);
 }
-
-std::uint8_t* vgaMemory() { return vga.memory; }
