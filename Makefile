@@ -104,7 +104,7 @@ serve-web: web
 	node scripts/serve-web.js --port $(WEB_PORT) $(WEB_BUILD)/site
 
 test-web: web
-	bash tests/web/run_web_tests.sh $(BUILD) $(WEB_BUILD)
+	bash tests/platform/web/run_web_tests.sh $(BUILD) $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -53,7 +53,7 @@ add_custom_command(
 add_custom_target(web_data ALL DEPENDS ${SNV_WEB_DATA}/.made)
 
 # The comparison program under node: the real file system, the main thread only.
-add_executable(snv_virtual_run_dump ${CMAKE_SOURCE_DIR}/tests/web/virtual_run_dump.cpp)
+add_executable(snv_virtual_run_dump ${CMAKE_SOURCE_DIR}/tests/platform/web/virtual_run_dump.cpp)
 target_link_libraries(snv_virtual_run_dump PRIVATE snv_virtual_system)
 target_include_directories(snv_virtual_run_dump PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_options(snv_virtual_run_dump PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=256MB

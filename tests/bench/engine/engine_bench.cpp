@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../engine/gdm_builder.h"
+#include "../../platform/openmpt/gdm_builder.h"
 #include "platform/engine.h"
 #include "platform/openmpt/driver_file.h"
 #include "platform/services.h"

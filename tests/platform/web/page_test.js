@@ -15,7 +15,7 @@ const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serveSite } = require('../../scripts/serve-web.js');
+const { serveSite } = require('../../../scripts/serve-web.js');
 
 const kViewport = { width: 960, height: 720 };
 

@@ -1,16 +1,17 @@
-// The platform services' own rules: random numbers, console formatting and CP437, keys, copies.
+// The platform services' own rules on the shared model: console formatting and CP437, the text
+// screen, keys, copies.
 #include <gtest/gtest.h>
 
 #include <cstdarg>
-#include <new>
+#include <cstdint>
+#include <string>
+#include <vector>
 
-#include "demo/random.h"
 #include "platform/common/console_format.h"
 #include "platform/common/cp437.h"
 #include "platform/common/key_buffer.h"
 #include "platform/common/text_screen.h"
 #include "platform/services.h"
-#include "support/isolated_run.h"
 
 namespace {
 std::string format(const char* f, ...) {
@@ -21,28 +22,6 @@ std::string format(const char* f, ...) {
     return s;
 }
 }  // namespace
-
-TEST(RandomGenerator, GivesTheDrawsWorkedOutByHand) {
-    // Unseeded, the state is 1: 1 * 22695477 + 1 = 22695478 = 0x015A_4E36, bits 16..30 = 0x15A = 346.
-    EXPECT_EQ(randomNext(), 346);
-    struct Case {
-        std::uint16_t seed;
-        std::uint16_t draws[3];
-    };
-    const Case cases[] = {
-        // Seed 0: the first state is 1, whose bits 16..30 are 0; then as unseeded.
-        {0, {0, 346, 130}},
-        {1, {346, 130, 10982}},
-        // The virtual calendar's seed, 857174400 mod 65536: the first state is 0x89AC_7F81,
-        // whose bit 31 is dropped: 0x89AC & 0x7FFF = 2476.
-        {29056, {2476, 25577, 18463}},
-        {0xFFFF, {19674, 22826, 13739}},
-    };
-    for (const Case& c : cases) {
-        randomSeed(c.seed);
-        for (std::uint16_t want : c.draws) EXPECT_EQ(randomNext(), want) << "seed " << c.seed;
-    }
-}
 
 TEST(ConsoleText, OnlyPercentSAndPercentUAreConversions) {
     EXPECT_EQ(format("Can't find file %s\n", "x.gdm"), "Can't find file x.gdm\n");
@@ -102,38 +81,4 @@ TEST(BlockCopy, MovesARunDownOneByteInAscendingOrder) {
     std::uint8_t b[8] = {0, 1, 2, 3, 4, 5, 6, 7};
     blockCopy(b, b + 1, 7);
     EXPECT_EQ((std::vector<int>(b, b + 8)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 7}));
-}
-
-namespace {
-int readTwoKeys() {
-    int first = keyRead();
-    int second = keyRead();
-    return first * 1000 + second;
-}
-}  // namespace
-
-TEST(VirtualMachine, ScriptedKeysArriveInTimeOrderWhateverOrderTheyAreGivenIn) {
-    VirtualConfig c;
-    c.keys = {{5000000000LL, 'b', 0x30}, {1000000000LL, 'a', 0x1E}};
-    RunResult r = runIsolated(readTwoKeys, c);
-    EXPECT_EQ(r.status, 'a' * 1000 + 'b');
-    std::vector<std::string> reads = eventsStartingWith(r.trace, "keyread");
-    ASSERT_EQ(reads.size(), 2u);
-    EXPECT_DOUBLE_EQ(timeOf(reads[0]), 1000.0);
-    EXPECT_DOUBLE_EQ(timeOf(reads[1]), 5000.0);
-}
-
-namespace {
-int runOutOfMemory() {
-    consolePrint("before");
-    throw std::bad_alloc();
-}
-}  // namespace
-
-TEST(VirtualMachine, RunningOutOfMemoryEndsTheRunWithStatusOneAndAMessage) {
-    RunResult r = runIsolated(runOutOfMemory, VirtualConfig{});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.stderrText.find("out of memory"), std::string::npos) << r.stderrText;
-    ASSERT_FALSE(r.trace.empty());
-    EXPECT_EQ(eventOf(r.trace.back()), "exit 1");
 }
