@@ -8,6 +8,7 @@
 #   window_e2e.sh quit          SNORKELVISAN DATA_DIR CHECKER SEND_CLOSE
 #   window_e2e.sh showcase-key  SNORKELVISAN-SHOWCASE DATA_DIR CHECKER
 #   window_e2e.sh no-display    SNORKELVISAN
+#   window_e2e.sh x11-errors    CHECK_X11_ERRORS
 #
 # Exit status 0 when it passes, 77 (skipped) when the data set is not complete yet, else 1.
 set -uo pipefail
@@ -109,6 +110,12 @@ no-display)
   grep -q "^$program: no display available (SDL: .*); set DISPLAY or run under X11/Wayland\$" "$work/stderr.txt" ||
     fail "unexpected message: $(cat "$work/stderr.txt")"
   echo "no display: $(cat "$work/stderr.txt")"
+  ;;
+
+x11-errors)
+  # The X errors the window ignores, and those it leaves to Xlib, on a server of its own.
+  start_xvfb
+  "$bin" || fail "the X11 error filter"
   ;;
 
 no-data)

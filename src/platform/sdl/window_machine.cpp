@@ -39,6 +39,7 @@
 #include "screen_image.h"
 #include "window_machine_internal.h"
 #include "window_options.h"
+#include "x11_errors.h"
 
 // A program linking the window backend may leave this out; it is then named after its argv[0].
 extern const ProgramIdentity programIdentity __attribute__((weak));
@@ -401,6 +402,7 @@ int platformStart(int argc, char** argv, int (*entry)()) {
         SDL_Quit();
         return noDisplay(program, error.c_str());
     }
+    x11IgnoreEventsSentToGoneWindows(window);
     if (options.fullScreen) fullScreenSet(window, hw.fullScreen, true);
     SDL_StartTextInput();
 
