@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -96,18 +95,7 @@ void catchEndSignals() {
 
 void runDemo(int (*entry)()) {
     pthread_setname_np(pthread_self(), "snv-demo");  // for the benchmark's share of each thread
-    int status;
-    try {
-        status = entry();
-    } catch (const ProgramEnd& end) {
-        status = end.status;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", programName, e.what());
-        status = 1;
-    } catch (...) {
-        std::fprintf(stderr, "%s: the program failed\n", programName);
-        status = 1;
-    }
+    int status = runProgramEntry(entry, programName);
     terminalEndLine();
     screenPublish();  // the last screen, which stays after a normal end
     demoStatus.store(status);

@@ -8,12 +8,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <exception>
 #include <mutex>
 
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
 #include "../common/published_screen.h"
+#include "../common/real_time_machine.h"
 #include "../common/terminal_output.h"
 #include "../common/vga_state.h"
 #include "../services.h"
@@ -62,8 +62,7 @@ void webSleepUntil(std::int64_t deadlineNs) {
     machineSignal.wait_until(lock, clockStart + std::chrono::nanoseconds(deadlineNs), [&] { return webNowNs() >= deadlineNs; });
 }
 
-void webWaitForKey(std::int64_t limitNs) {
-    screenPublish();
+void machineWaitForKey(std::int64_t limitNs) {
     std::unique_lock<std::mutex> lock(machineLock);
     if (limitNs > 0) machineSignal.wait_for(lock, std::chrono::nanoseconds(limitNs), [] { return keyBufferWaiting(); });
     else machineSignal.wait(lock, [] { return keyBufferWaiting(); });
@@ -82,15 +81,7 @@ int platformStart(int, char**, int (*entry)()) {
     keyBufferReset();  // keys pressed before the start belong to no one
     clockStart = std::chrono::steady_clock::now();
 
-    int status;
-    try {
-        status = entry();
-    } catch (const ProgramEnd& end) {
-        status = end.status;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "snorkelvisan: %s\n", e.what());
-        status = 1;
-    }
+    int status = runProgramEntry(entry, "snorkelvisan");
     terminalEndLine();
     screenPublish();
     snv_page_ended(status);

@@ -12,7 +12,3 @@ std::int64_t webNowNs();
 // Program's thread: publishes the screen (common/published_screen.h), then sleeps until
 // `deadlineNs` on the webNowNs clock without spinning. A deadline already passed returns at once.
 void webSleepUntil(std::int64_t deadlineNs);
-
-// Program's thread: publishes the screen and waits until a key code waits in the key buffer;
-// `limitNs` > 0 gives up after that many nanoseconds.
-void webWaitForKey(std::int64_t limitNs);
