@@ -1,9 +1,8 @@
-// The engine of engine.h in a web page: a thread of ours renders the song into a ring in the
-// shared memory, the page's audio worklet plays the ring at the device's rate and counts the frames
-// it has taken, and what the song does reaches the program when the worklet's count (less the
-// output's latency) passes its frame. The program thread and the render thread share a lock-free
-// event ring; the song's lock is taken by the render thread while it renders and by the rare calls
-// that change the song.
+// The sound device of the engine (openmpt/engine_device.h) in a web page: a thread of ours renders
+// the song into a ring in the shared memory, the page's audio worklet plays the ring at the
+// device's rate and counts the frames it has taken, and what the song does reaches the program
+// when the worklet's count (less the output's latency) passes its frame. The song's lock is taken
+// by the render thread while it renders and by the rare calls that change the song.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -12,10 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "../engine.h"
-#include "../trace.h"
+#include "../openmpt/engine_device.h"
 #include "web_machine.h"
-#include "../openmpt/engine_core.h"
 
 extern "C" {
 // The page's side (web_library.js): opens an audio context at `rate` with the worklet reading the
@@ -26,18 +23,13 @@ void snv_sound_close();
 
 namespace {
 
-constexpr std::uint8_t kDeviceDoesNotRespond = 6;
 constexpr int kRingFrames = 16384;             // 370 ms at 44.1 kHz
 constexpr std::uint32_t kAheadFrames = 4096;    // rendered ahead of the worklet, 93 ms at 44.1 kHz
 constexpr int kRenderFrames = 256;
 constexpr std::int64_t kRenderRestNs = 4000000; // the worklet takes 128 frames every 2.9 ms
-constexpr std::size_t kEventRingSize = 1 << 16;
-constexpr std::int64_t kIdlePollNs = 1000000;
+// Longest rest of a poll: what is heard is known only from the worklet's count as read at a poll.
+constexpr std::int64_t kLongestRestNs = 1000000;
 constexpr std::int64_t kOpenTimeoutNs = 5000000000;
-// A worklet that has taken nothing for this long while mixing has stopped (the page was hidden,
-// the audio context was suspended): the song can no longer pace the program.
-constexpr std::int64_t kDeviceGoneNs = 1000000000;
-constexpr std::int64_t kAwakeGapNs = 500000000;
 
 // Shared with the worklet and the page, which read and write it with Atomics at these offsets
 // (web_library.js, sound_worklet.js): five 32-bit words, then the ring of 16-bit stereo frames.
@@ -64,28 +56,11 @@ struct WebEngine {
     std::atomic<std::uint32_t> songStartFrame{0};  // ring frame where the song last started
     bool open = false;
 
-    EngineEvent events[kEventRingSize];
-    std::atomic<std::uint64_t> head{0};
-    std::atomic<std::uint64_t> tail{0};
-
-    std::uint32_t lastRead = 0;
+    std::uint32_t lastRead = 0;          // the worklet's count as last seen changing, and when
     std::int64_t lastReadChangeNs = 0;
-    std::int64_t lastReleaseNs = 0;
-    std::int64_t awakeSinceNs = 0;
-    std::int64_t lastPositionReadNs = 0;
 };
 
 WebEngine we;
-
-SongPlayer& player() { return engineCore.player; }
-
-// Render thread: keeps an event for the program; a full ring drops it.
-void pushEvent(void*, const EngineEvent& event) {
-    std::uint64_t h = we.head.load(std::memory_order_relaxed);
-    if (h - we.tail.load(std::memory_order_acquire) >= kEventRingSize) return;
-    we.events[h % kEventRingSize] = event;
-    we.head.store(h + 1, std::memory_order_release);
-}
 
 // Render thread: keeps the ring kAheadFrames ahead of the worklet while mixing.
 void renderLoop() {
@@ -95,7 +70,7 @@ void renderLoop() {
         while (we.rendering) {
             std::uint32_t write = shared.writeFrame.load();
             if (write - shared.readFrame.load() >= kAheadFrames) break;
-            songRender(player(), chunk, kRenderFrames, EngineEventSink{pushEvent, nullptr});
+            deviceRenderSong(chunk, kRenderFrames);
             for (int i = 0; i < kRenderFrames; ++i) {
                 std::size_t at = std::size_t((write + std::uint32_t(i)) % kRingFrames) * 2;
                 shared.ring[at] = chunk[2 * i];
@@ -107,87 +82,17 @@ void renderLoop() {
     }
 }
 
-// Program thread: forgets the events not yet heard (the song stopped).
-void discardEvents() { we.tail.store(we.head.load(std::memory_order_acquire), std::memory_order_release); }
+// Drops what was rendered but not heard; the worklet jumps to the ring's end.
+void skipUnheard() { shared.skipTo.store(shared.writeFrame.load()); }
 
-// Program thread: drops what was rendered but not heard; the worklet jumps to the ring's end.
-void dropUnheard() { shared.skipTo.store(shared.writeFrame.load()); }
+}  // namespace
 
-// The last frame of the mixing that has been heard (-1 before the first).
-std::int64_t frameHeard() {
-    std::int64_t taken = std::int64_t(std::uint32_t(shared.readFrame.load() - we.mixBase));
-    return taken - shared.latencyFrames.load() - 1;
-}
+std::int64_t deviceNowNs() { return webNowNs(); }
 
-// Program thread: true when the worklet has taken nothing for kDeviceGoneNs of the program's own
-// awake time (a page in a background tab is throttled as a whole, so that pause is not counted).
-bool deviceGone(std::int64_t now) {
-    if (now - we.lastReleaseNs > kAwakeGapNs) we.awakeSinceNs = now;
-    we.lastReleaseNs = now;
-    if (shared.state.load() < 0) return true;
-    std::uint32_t read = shared.readFrame.load();
-    if (read != we.lastRead) {
-        we.lastRead = read;
-        we.lastReadChangeNs = now;
-    }
-    return now - std::max(we.lastReadChangeNs, we.awakeSinceNs) > kDeviceGoneNs;
-}
-
-// Program thread: applies what has been heard by now; returns when the next event is due (or
-// now + kIdlePollNs when none is rendered yet).
-std::int64_t releaseHeard() {
-    std::int64_t now = webNowNs();
-    std::int64_t next = now + kIdlePollNs;
-    if (engineCore.mixing && deviceGone(now)) {
-        traceEvent("engine deviceGone");
-        std::lock_guard<std::mutex> guard(we.songLock);
-        we.rendering = false;
-        engineCore.mixing = false;
-        discardEvents();
-    }
-    if (engineCore.mixing) {
-        std::int64_t heard = frameHeard();
-        std::uint64_t tail = we.tail.load(std::memory_order_relaxed);
-        std::uint64_t head = we.head.load(std::memory_order_acquire);
-        while (tail != head && we.events[tail % kEventRingSize].frame <= heard) {
-            coreApplyEvent(we.events[tail % kEventRingSize]);
-            ++tail;
-        }
-        we.tail.store(tail, std::memory_order_release);
-        if (tail != head) {
-            std::int64_t ahead = we.events[tail % kEventRingSize].frame - heard;
-            next = std::min(next, now + ahead * 1000000000 / std::int64_t(player().format.rate));
-        }
-    }
-    if (coreNeedsStandIn()) {
-        coreStandInUpTo(now);
-        next = std::min(next, coreStandInNextNs());
-    }
-    return next;
-}
-
-void idleUntil(std::int64_t untilNs) {
-    std::int64_t now = webNowNs();
-    webSleepUntil(std::min(untilNs, now + kIdlePollNs));
-}
-
-void closeDevice() {
-    if (!we.open) return;
-    {
-        std::lock_guard<std::mutex> guard(we.songLock);
-        we.rendererStop = true;
-        we.rendering = false;
-    }
-    we.renderSignal.notify_all();
-    if (we.renderer.joinable()) we.renderer.join();
-    snv_sound_close();
-    we.open = false;
-}
-
-bool openDevice() {
+bool deviceOpen() {
     shared.state.store(0);
     shared.latencyFrames.store(0);
-    snv_sound_open(int(player().format.rate), &shared, kRingFrames);
+    snv_sound_open(int(engineCore.player.format.rate), &shared, kRingFrames);
     std::int64_t deadline = webNowNs() + kOpenTimeoutNs;
     while (shared.state.load() == 0 && webNowNs() < deadline) webSleepUntil(webNowNs() + 2000000);
     if (shared.state.load() != 1) {
@@ -200,117 +105,63 @@ bool openDevice() {
     return true;
 }
 
-}  // namespace
-
-std::uint8_t engineOpenDriver(const char* driverFile, std::uint32_t offset, std::uint8_t mixRate,
-                              std::uint16_t bufferSize, std::uint16_t* basePort, std::uint8_t* irq,
-                              std::uint8_t* dma) {
-    closeDevice();
-    std::uint8_t result = coreReadDriver(driverFile);
-    if (result == 0 && !openDevice()) {
-        engineCore.driverOpen = false;
-        result = kDeviceDoesNotRespond;
-    }
-    coreTraceDriverResult(driverFile, offset, mixRate, bufferSize, basePort, irq, dma, result);
-    return result;
-}
-
-std::uint8_t engineHasExpandedMemory() { return 0; }
-
-void engineLoadSong(std::int16_t handle, std::uint32_t offset, std::uint16_t* loadStatus, std::uint8_t* header) {
-    std::lock_guard<std::mutex> guard(we.songLock);
-    coreLoadSong(handle, offset, loadStatus, header);
-}
-
-void engineBeginMixing(std::uint8_t, std::uint8_t) {
-    if (!engineCore.driverOpen || engineCore.mixing) return;
+void deviceClose() {
+    if (!we.open) return;
     {
         std::lock_guard<std::mutex> guard(we.songLock);
-        player().frame = 0;
-        discardEvents();
+        we.rendererStop = true;
+        we.rendering = false;
+    }
+    we.renderSignal.notify_all();
+    if (we.renderer.joinable()) we.renderer.join();
+    snv_sound_close();
+    we.open = false;
+}
+
+void deviceLockSong() { we.songLock.lock(); }
+void deviceUnlockSong() { we.songLock.unlock(); }
+
+void deviceStartOutput() {
+    {
+        std::lock_guard<std::mutex> guard(we.songLock);
         we.mixBase = shared.writeFrame.load();
-        dropUnheard();
+        skipUnheard();
         we.rendering = true;
     }
-    engineCore.mixing = true;
     we.lastRead = shared.readFrame.load();
     we.lastReadChangeNs = webNowNs();
     we.renderSignal.notify_all();
 }
 
-void enginePlay() {
-    if (!engineCore.songLoaded) return;
-    {
-        // The silence rendered ahead since mixing began is never heard: the song starts now.
-        std::lock_guard<std::mutex> guard(we.songLock);
-        songStart(player());
-        dropUnheard();
-        we.songStartFrame.store(shared.writeFrame.load());
-        discardEvents();
-    }
+void deviceStopOutput() {
+    std::lock_guard<std::mutex> guard(we.songLock);
+    we.rendering = false;
+    skipUnheard();
+}
+
+void deviceDropUnheard() { skipUnheard(); }
+
+void deviceSongStarts() {
+    skipUnheard();
+    we.songStartFrame.store(shared.writeFrame.load());
     we.renderSignal.notify_all();
-    coreResetReported();
-    engineCore.songPlaying = true;
 }
 
-std::uint8_t engineSongPosition(std::uint8_t) {
-    std::int64_t next = releaseHeard();
-    // Read again within a millisecond: someone is spinning on the position; let the processor rest.
-    std::int64_t now = webNowNs();
-    if (now - we.lastPositionReadNs < kIdlePollNs) {
-        idleUntil(next);
-        releaseHeard();
+DeviceTiming deviceTiming(std::int64_t nowNs) {
+    std::uint32_t read = shared.readFrame.load();
+    if (read != we.lastRead) {
+        we.lastRead = read;
+        we.lastReadChangeNs = nowNs;
     }
-    we.lastPositionReadNs = webNowNs();
-    return engineCore.position;
+    std::int64_t taken = std::int64_t(std::uint32_t(read - we.mixBase));
+    std::int64_t heard = taken - shared.latencyFrames.load() - 1;
+    std::int64_t rendered = std::int64_t(std::uint32_t(shared.writeFrame.load() - we.mixBase));
+    // The page closed its audio (shared.state -1): a worklet that has stopped taking sound, or a
+    // page in a background tab, is told by the silence.
+    return DeviceTiming{heard, rendered, heard, nowNs, we.lastReadChangeNs, shared.state.load() < 0};
 }
 
-std::uint8_t engineChannelLevel(std::uint8_t channel, std::uint8_t value) {
-    std::int64_t next = releaseHeard();
-    // A plain read of a silent meter is a poller waiting for a note: it can only read again, so
-    // rest until the next event is heard. Never between a read and its set.
-    if (value == 255 && channel < kGdmChannels && engineCore.meters[channel] == 0) {
-        idleUntil(next);
-        releaseHeard();
-    }
-    return coreChannelLevel(channel, value);
-}
-
-void engineHalt() {
-    {
-        std::lock_guard<std::mutex> guard(we.songLock);
-        player().playing = false;
-        dropUnheard();
-    }
-    engineCore.songPlaying = false;
-    discardEvents();
-}
-
-void engineEndMixing() {
-    if (!engineCore.mixing) return;
-    {
-        std::lock_guard<std::mutex> guard(we.songLock);
-        we.rendering = false;
-        dropUnheard();
-    }
-    engineCore.mixing = false;
-    discardEvents();
-}
-
-void engineDropSong() {
-    {
-        std::lock_guard<std::mutex> guard(we.songLock);
-        songDrop(player());
-    }
-    engineCore.songLoaded = false;
-    engineCore.songPlaying = false;
-}
-
-void engineCloseDriver() {
-    closeDevice();
-    engineCore.driverOpen = false;
-    coreResetReported();
-}
+void deviceRestUntil(std::int64_t untilNs) { webSleepUntil(std::min(untilNs, webNowNs() + kLongestRestNs)); }
 
 extern "C" {
 
