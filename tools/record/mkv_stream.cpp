@@ -2,7 +2,13 @@
 // at), the two tracks, then a cluster per frame or per block of sound.
 #include "mkv_stream.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -63,7 +69,43 @@ void putFloat(std::string& out, std::uint32_t id, double v) {
 bool write(MkvStream& stream, const void* data, std::size_t size) {
     if (stream.failed) return false;
     if (size != 0 && std::fwrite(data, 1, size, stream.out) != size) stream.failed = true;
+    stream.written += size;
     return !stream.failed;
+}
+
+// Bytes in the pipe not yet read, or -1 when the pipe does not say.
+long unreadInPipe(int fd) {
+    int unread = 0;
+    return ::ioctl(fd, FIONREAD, &unread) == 0 ? long(unread) : -1;
+}
+
+// Puts `size` bytes at `data` into the pipe by reference, after what was written before them.
+// A pipe that does not take pages this way gets them copied, and so does the rest of the stream.
+bool lend(MkvStream& stream, const void* data, std::size_t size) {
+    if (stream.failed) return false;
+    if (std::fflush(stream.out) != 0) {
+        stream.failed = true;
+        return false;
+    }
+    iovec left{const_cast<void*>(data), size};
+    while (left.iov_len > 0) {
+        ssize_t n = ::vmsplice(::fileno(stream.out), &left, 1, 0);
+        if (n < 0 && errno == EINTR) continue;
+        // Only before anything was lent: a lent frame read back as written would be overwritten.
+        if (n < 0 && stream.inPipe == 0 && left.iov_len == size && (errno == EINVAL || errno == ENOSYS || errno == EPERM)) {
+            stream.lending = false;
+            return write(stream, data, size);
+        }
+        if (n <= 0) {
+            stream.failed = true;
+            return false;
+        }
+        left.iov_base = static_cast<char*>(left.iov_base) + n;
+        left.iov_len -= std::size_t(n);
+    }
+    stream.written += size;
+    stream.inPipe = stream.written;
+    return true;
 }
 
 // A cluster holding one keyframe block of `size` bytes for `track`, at `atNs`. With a duration
@@ -93,7 +135,8 @@ bool writeCluster(MkvStream& stream, int track, std::int64_t atNs, const void* d
     head += timestamp;
     head += group;
     head += blockHead;
-    return write(stream, head.data(), head.size()) && write(stream, data, size) &&
+    bool lent = track == kVideoTrack && stream.lending;
+    return write(stream, head.data(), head.size()) && (lent ? lend(stream, data, size) : write(stream, data, size)) &&
            write(stream, duration.data(), duration.size());
 }
 
@@ -174,6 +217,20 @@ bool mkvVideoFrame(MkvStream& stream, std::int64_t atNs, const std::uint8_t* pix
     // Each frame is said to last a retrace: the encoder holds it until the next one anyway, and
     // the last one then ends a retrace after it, as on the screen.
     return writeCluster(stream, kVideoTrack, atNs, pixels, stream.frameBytes, stream.frameDurationNs);
+}
+
+void mkvLendFrames(MkvStream& stream) {
+    struct stat st;
+    int fd = stream.out ? ::fileno(stream.out) : -1;
+    stream.lending = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode) && unreadInPipe(fd) >= 0;
+}
+
+std::uint64_t mkvBytesRead(const MkvStream& stream) {
+    if (!stream.lending) return stream.written;
+    long unread = unreadInPipe(::fileno(stream.out));
+    // Not knowing means not read: the caller makes a new buffer rather than touch a lent one.
+    if (unread < 0 || std::uint64_t(unread) > stream.inPipe) return 0;
+    return stream.inPipe - std::uint64_t(unread);
 }
 
 bool mkvAudio(MkvStream& stream, std::int64_t atNs, const std::int16_t* samples, std::size_t frames) {

@@ -14,6 +14,9 @@ struct MkvStream {
     std::int64_t frameDurationNs = 0;
     int audioChannels = 0;      // 0: the stream has no sound track
     bool failed = false;        // a write failed (ffmpeg went away); later writes do nothing
+    bool lending = false;       // frames go into the pipe by reference (mkvLendFrames)
+    std::uint64_t written = 0;  // bytes of the stream written or lent so far
+    std::uint64_t inPipe = 0;   // of them, those known to be in the pipe (all, after a lent frame)
 };
 
 // The raw pictures a video track carries.
@@ -37,6 +40,14 @@ bool mkvBegin(MkvStream& stream, std::FILE* out, const MkvVideo& video, int audi
 // One frame (frameBytes bytes in the track's pixels), shown from `atNs` (nanoseconds from the
 // start, not before the previous frame's time) until the next frame.
 bool mkvVideoFrame(MkvStream& stream, std::int64_t atNs, const std::uint8_t* pixels);
+
+// From now on, frames go into the pipe by reference (vmsplice(2)) instead of being copied into
+// it, when `out` is a pipe that allows it: saves copying every frame. The caller must then leave
+// a frame's bytes as they are until mkvBytesRead reaches `written` as it was after that frame.
+void mkvLendFrames(MkvStream& stream);
+
+// How far the reader has read the stream (all of it that was written, when nothing is lent).
+std::uint64_t mkvBytesRead(const MkvStream& stream);
 
 // `frames` sound frames (interleaved channels) that start at `atNs`.
 bool mkvAudio(MkvStream& stream, std::int64_t atNs, const std::int16_t* samples, std::size_t frames);

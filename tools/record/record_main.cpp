@@ -48,7 +48,7 @@ struct Recording {
     SoundTrack track;
     RecordedPicture picture;
     ShownScreen shown;
-    std::vector<std::uint8_t> sent, next;  // the picture last sent to the encoder, and the new one
+    const std::uint8_t* sent = nullptr;  // the picture last sent to the encoder (in rec.pipe's ring)
     ProgressLine progress;
     std::int64_t soundSentFrame = 0;   // sound frames already in the stream
     std::int64_t lastFrameNs = -1;     // time of the last frame sent to the encoder or the PNGs
@@ -79,8 +79,8 @@ bool sendSoundUpTo(std::int64_t upTo) {
     return ok || encoderFailed();
 }
 
-bool sendPicture(const std::vector<std::uint8_t>& pixels, std::int64_t atNs) {
-    if (!videoFrame(rec.pipe, atNs, pixels.data())) return encoderFailed();
+bool sendPicture(const std::uint8_t* pixels, std::int64_t atNs) {
+    if (!videoFrame(rec.pipe, atNs, pixels)) return encoderFailed();
     rec.lastFrameNs = atNs;
     while (rec.nextRepeatNs <= atNs) rec.nextRepeatNs += kRepeatNs;
     return true;
@@ -92,12 +92,13 @@ bool sendPicture(const std::vector<std::uint8_t>& pixels, std::int64_t atNs) {
 // every 2 s, so that a keyframe comes at least that often.
 bool videoRetrace(std::int64_t atNs, bool changed) {
     if (changed) {
-        if (rec.pipe.pixels == MkvPixels::rgb24) pictureToRgb(rec.picture, rec.next);
-        else pictureToYuv420(rec.picture, rec.next);
+        std::uint8_t* next = videoFrameBuffer(rec.pipe, rec.sent);
+        if (rec.pipe.pixels == MkvPixels::rgb24) pictureToRgb(rec.picture, next);
+        else pictureToYuv420(rec.picture, next, rec.sent);
         if (rec.lastFrameNs >= 0 && atNs - kRefreshPeriodNs > rec.lastFrameNs &&
             !sendPicture(rec.sent, atNs - kRefreshPeriodNs))
             return false;
-        std::swap(rec.sent, rec.next);
+        rec.sent = next;
         return sendPicture(rec.sent, atNs);
     }
     if (rec.lastFrameNs >= 0 && atNs >= rec.nextRepeatNs) return sendPicture(rec.sent, atNs);

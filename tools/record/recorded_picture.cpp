@@ -94,12 +94,18 @@ void pictureInit(RecordedPicture& picture, int scale) {
     picture.indices.assign(std::size_t(picture.width) * picture.height, 0);
     std::memset(picture.colours, 0, sizeof picture.colours);
     picture.colourCount = 16;
+    picture.graphicsShown = false;
+    picture.graphics.assign(std::size_t(kGraphicsWidth) * kGraphicsHeight, 0);
+    picture.converted = false;
 }
 
 void drawGraphicsPicture(RecordedPicture& picture, const std::uint8_t* pixels, const std::uint8_t (*dac)[3]) {
     for (int i = 0; i < 256; ++i)
         for (int c = 0; c < 3; ++c) picture.colours[i][c] = dacComponentTo8(dac[i][c]);
     picture.colourCount = 256;
+    picture.graphicsShown = true;
+    std::memcpy(picture.graphics.data(), pixels, picture.graphics.size());
+    if (!picture.wantRgb) return;
     // The 320x200 indices go to the top-left corner, then each spreads to its block.
     for (int y = 0; y < kGraphicsHeight; ++y)
         std::memcpy(&picture.indices[std::size_t(y) * picture.width], pixels + y * kGraphicsWidth, kGraphicsWidth);
@@ -112,6 +118,7 @@ void drawTextPicture(RecordedPicture& picture, const TextScreen& text, bool curs
     for (int i = 0; i < 16; ++i)
         for (int c = 0; c < 3; ++c) picture.colours[i][c] = dacComponentTo8(dac[i][c]);
     picture.colourCount = 16;
+    picture.graphicsShown = false;
     for (int row = 0; row < kTextRows; ++row) {
         for (int column = 0; column < kTextColumns; ++column) {
             const std::uint16_t* glyph = kTextGlyphs[text.chars[row][column]];
@@ -156,9 +163,8 @@ void drawFramePicture(RecordedPicture& picture, const VirtualFrame& frame) {
     else drawGraphicsPicture(picture, frame.pixels, frame.dac);
 }
 
-void pictureToRgb(const RecordedPicture& picture, std::vector<std::uint8_t>& rgb) {
-    rgb.resize(std::size_t(picture.width) * picture.height * 3);
-    std::uint8_t* to = rgb.data();
+void pictureToRgb(const RecordedPicture& picture, std::uint8_t* rgb) {
+    std::uint8_t* to = rgb;
     if (picture.truecolour) {
         for (std::uint32_t p : picture.argb) {
             to[0] = std::uint8_t(p >> 16);
@@ -201,14 +207,72 @@ void truecolourToYuv420(const RecordedPicture& picture, std::uint8_t* yPlane, st
     }
 }
 
+// Mode 13h from its own 320x200 pixels: each VGA pixel is a block of 2*scale rows and columns,
+// so its chroma is its own, and every row of a block is the same: one row of each plane is made
+// per VGA row and copied for the others. A VGA row as it was in the last picture converted, in
+// the same colours, is copied from that picture's planes instead (`previous`).
+void graphicsToYuv420(RecordedPicture& picture, const Yuv (&table)[256], std::uint8_t* yuv,
+                      const std::uint8_t* previous) {
+    const int w = picture.width;
+    const std::size_t plane = std::size_t(w) * picture.height;
+    const int block = 2 * picture.scale, half = picture.scale, cw = w / 2;
+    std::uint8_t luma[256], chromaU[256], chromaV[256];
+    for (int i = 0; i < 256; ++i) {
+        luma[i] = rounded(table[i].y);
+        chromaU[i] = rounded(table[i].u);
+        chromaV[i] = rounded(table[i].v);
+    }
+    const bool reuse = previous && picture.converted &&
+                       std::memcmp(picture.convertedColours, picture.colours, sizeof picture.colours) == 0;
+    const std::size_t yBytes = std::size_t(block) * w, cBytes = std::size_t(half) * cw;
+    for (int y = 0; y < kGraphicsHeight; ++y) {
+        const std::uint8_t* row = picture.graphics.data() + std::size_t(y) * kGraphicsWidth;
+        const std::size_t yAt = std::size_t(y) * yBytes, uAt = plane + std::size_t(y) * cBytes,
+                          vAt = uAt + plane / 4;
+        if (reuse && std::memcmp(row, picture.convertedGraphics.data() + std::size_t(y) * kGraphicsWidth,
+                                 kGraphicsWidth) == 0) {
+            std::memcpy(yuv + yAt, previous + yAt, yBytes);
+            std::memcpy(yuv + uAt, previous + uAt, cBytes);
+            std::memcpy(yuv + vAt, previous + vAt, cBytes);
+            continue;
+        }
+        std::uint8_t* yRow = yuv + yAt;
+        std::uint8_t* uRow = yuv + uAt;
+        std::uint8_t* vRow = yuv + vAt;
+        if (half == 1) {
+            // The usual size, written out: a call to memset per pixel costs more than the work.
+            for (int x = 0; x < kGraphicsWidth; ++x) {
+                std::uint8_t index = row[x];
+                yRow[2 * x] = yRow[2 * x + 1] = luma[index];
+                uRow[x] = chromaU[index];
+                vRow[x] = chromaV[index];
+            }
+        } else {
+            for (int x = 0; x < kGraphicsWidth; ++x) {
+                std::uint8_t index = row[x];
+                std::memset(yRow + x * block, luma[index], std::size_t(block));
+                std::memset(uRow + x * half, chromaU[index], std::size_t(half));
+                std::memset(vRow + x * half, chromaV[index], std::size_t(half));
+            }
+        }
+        for (int k = 1; k < block; ++k) std::memcpy(yRow + std::size_t(k) * w, yRow, std::size_t(w));
+        for (int k = 1; k < half; ++k) {
+            std::memcpy(uRow + std::size_t(k) * cw, uRow, std::size_t(cw));
+            std::memcpy(vRow + std::size_t(k) * cw, vRow, std::size_t(cw));
+        }
+    }
+    picture.convertedGraphics = picture.graphics;
+    std::memcpy(picture.convertedColours, picture.colours, sizeof picture.colours);
+    picture.converted = true;
+}
+
 }  // namespace
 
-void pictureToYuv420(const RecordedPicture& picture, std::vector<std::uint8_t>& yuv) {
+void pictureToYuv420(RecordedPicture& picture, std::uint8_t* yuv, const std::uint8_t* previous) {
     const int w = picture.width, h = picture.height;
     const std::size_t plane = std::size_t(w) * h;
-    yuv.resize(plane + 2 * (plane / 4));
     if (picture.truecolour) {
-        truecolourToYuv420(picture, yuv.data(), yuv.data() + plane, yuv.data() + plane + plane / 4);
+        truecolourToYuv420(picture, yuv, yuv + plane, yuv + plane + plane / 4);
         return;
     }
     Yuv table[256];
@@ -221,51 +285,15 @@ void pictureToYuv420(const RecordedPicture& picture, std::vector<std::uint8_t>& 
         table[i] = {};
         luma[i] = 16;
     }
-    const std::uint8_t* in = picture.indices.data();
-    if (picture.colourCount == 256) {
-        // Mode 13h: each VGA pixel is a block of 2*scale rows and columns, so its chroma is its
-        // own, and every row of a block is the same: one row of each plane is made per VGA row
-        // and copied for the others.
-        const int block = 2 * picture.scale, half = picture.scale;
-        std::uint8_t chromaU[256], chromaV[256];
-        for (int i = 0; i < 256; ++i) {
-            chromaU[i] = rounded(table[i].u);
-            chromaV[i] = rounded(table[i].v);
-        }
-        std::uint8_t* u = yuv.data() + plane;
-        std::uint8_t* v = u + plane / 4;
-        const int cw = w / 2;
-        for (int y = 0; y < kGraphicsHeight; ++y) {
-            const std::uint8_t* row = in + std::size_t(y) * block * w;
-            std::uint8_t* yRow = yuv.data() + std::size_t(y) * block * w;
-            std::uint8_t* uRow = u + std::size_t(y) * half * cw;
-            std::uint8_t* vRow = v + std::size_t(y) * half * cw;
-            if (half == 1) {
-                // The usual size, written out: a call to memset per pixel costs more than the work.
-                for (int x = 0; x < kGraphicsWidth; ++x) {
-                    std::uint8_t index = row[2 * x];
-                    yRow[2 * x] = yRow[2 * x + 1] = luma[index];
-                    uRow[x] = chromaU[index];
-                    vRow[x] = chromaV[index];
-                }
-            } else {
-                for (int x = 0; x < kGraphicsWidth; ++x) {
-                    std::uint8_t index = row[x * block];
-                    std::memset(yRow + x * block, luma[index], std::size_t(block));
-                    std::memset(uRow + x * half, chromaU[index], std::size_t(half));
-                    std::memset(vRow + x * half, chromaV[index], std::size_t(half));
-                }
-            }
-            for (int k = 1; k < block; ++k) std::memcpy(yRow + std::size_t(k) * w, yRow, std::size_t(w));
-            for (int k = 1; k < half; ++k) {
-                std::memcpy(uRow + std::size_t(k) * cw, uRow, std::size_t(cw));
-                std::memcpy(vRow + std::size_t(k) * cw, vRow, std::size_t(cw));
-            }
-        }
+    if (picture.graphicsShown) {
+        graphicsToYuv420(picture, table, yuv, previous);
         return;
     }
+    // What `previous` holds is no longer the last 13h picture converted.
+    picture.converted = false;
+    const std::uint8_t* in = picture.indices.data();
     for (std::size_t i = 0; i < plane; ++i) yuv[i] = luma[in[i]];
-    std::uint8_t* u = yuv.data() + plane;
+    std::uint8_t* u = yuv + plane;
     std::uint8_t* v = u + plane / 4;
     for (int y = 0; y < h; y += 2) {
         const std::uint8_t* top = in + std::size_t(y) * w;

@@ -22,6 +22,15 @@ struct RecordedPicture {
     std::vector<std::uint8_t> indices; // width * height colour indices, row-major
     std::uint8_t colours[256][3] = {}; // each index's colour, 8-bit red, green, blue
     int colourCount = 0;               // indices in use are 0..colourCount-1 (16 or 256)
+    // Mode 13h is also kept at its own 320x200, which is all that the yuv420p conversion needs:
+    // the full-size indices are then made only when wanted (PNG frames, RGB).
+    bool graphicsShown = false;        // the picture is mode 13h, its pixels in `graphics`
+    std::vector<std::uint8_t> graphics;
+    // What the last yuv420p conversion of mode 13h was made from (`converted` false: nothing),
+    // so that the rows that stayed the same can be copied from that picture's planes.
+    bool converted = false;
+    std::vector<std::uint8_t> convertedGraphics;
+    std::uint8_t convertedColours[256][3] = {};
 
     // In square pixels at a size of its own, the picture is scaled as the window scales it, and
     // a pixel where two VGA pixels meet is their blend: then it is 0xFFRRGGBB pixels instead.
@@ -31,7 +40,7 @@ struct RecordedPicture {
     // For H.264 the same scale is done on the pixels' Y, U and V (packed where R, G and B are:
     // the blend is linear, so this is the RGB scale converted, but for rounding), so that the
     // colour conversion is a table per VGA colour instead of arithmetic per output pixel.
-    bool wantRgb = true;               // argb is made (PNG frames, lossless video)
+    bool wantRgb = true;               // argb, or the indices, are made (PNG frames, lossless video)
     bool wantYuv = false;              // yuvPacked is made
     std::vector<std::uint32_t> yuvPacked;  // width * height of 0xFF YY UU VV
     std::vector<std::uint32_t> yuvSource;  // the screen's own pixels so packed
@@ -57,16 +66,20 @@ void drawTextPicture(RecordedPicture& picture, const TextScreen& text, bool curs
 // The picture that a retrace shows, in its mode; the cursor blinks as in the window.
 void drawFramePicture(RecordedPicture& picture, const VirtualFrame& frame);
 
-// The picture as packed 8-bit RGB, width * height * 3 bytes into `rgb` (resized as needed).
-void pictureToRgb(const RecordedPicture& picture, std::vector<std::uint8_t>& rgb);
+// The picture as packed 8-bit RGB, width * height * 3 bytes into `rgb`.
+void pictureToRgb(const RecordedPicture& picture, std::uint8_t* rgb);
 
-// Which of the true-colour pictures drawFramePicture makes (sized pictures only).
+// Which pictures drawFramePicture makes: `rgb` the true-colour one or the full-size indices
+// (for PNG frames and RGB), `yuv` the one for yuv420p (sized pictures only; the others need
+// nothing more).
 void pictureWants(RecordedPicture& picture, bool rgb, bool yuv);
 
-// The picture as yuv420p (I420) in BT.709 at limited range: the Y plane, then U and V at half the
-// width and height, each chroma sample the mean of its 2x2 block (in mode 13h at scale 1 or
-// more the block is one source pixel). Needs an even width and height.
-void pictureToYuv420(const RecordedPicture& picture, std::vector<std::uint8_t>& yuv);
+// The picture as yuv420p (I420) in BT.709 at limited range, width * height * 3 / 2 bytes into
+// `yuv`: the Y plane, then U and V at half the width and height, each chroma sample the mean of
+// its 2x2 block (in mode 13h at scale 1 or more the block is one source pixel). Needs an even
+// width and height. `previous`, when given, holds what the last call made (the caller has left
+// it as it was), and what is the same since is copied from it.
+void pictureToYuv420(RecordedPicture& picture, std::uint8_t* yuv, const std::uint8_t* previous = nullptr);
 
 // What the last recorded frame showed, to tell whether a new retrace shows anything different.
 struct ShownScreen {

@@ -266,11 +266,19 @@ bool videoStart(VideoPipe& video, const VideoSettings& settings, std::string& er
         videoWhyFailed(video, error, status);
         return false;
     }
+    mkvLendFrames(video.videoStream);
+    video.frames.reset(video.videoStream.frameBytes);
     return true;
 }
 
+std::uint8_t* videoFrameBuffer(VideoPipe& video, const std::uint8_t* keep) {
+    return video.frames.take(mkvBytesRead(video.videoStream), keep);
+}
+
 bool videoFrame(VideoPipe& video, std::int64_t atNs, const std::uint8_t* pixels) {
-    return mkvVideoFrame(video.videoStream, atNs, pixels);
+    bool ok = mkvVideoFrame(video.videoStream, atNs, pixels);
+    video.frames.lent(pixels, video.videoStream.written);
+    return ok;
 }
 
 bool videoSound(VideoPipe& video, std::int64_t atNs, const std::int16_t* samples, std::size_t frames) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frame_ring.h"
 #include "mkv_stream.h"
 
 struct VideoSettings {
@@ -27,6 +28,7 @@ struct FfmpegChild {
 struct VideoPipe {
     FfmpegChild video, sound;
     MkvStream videoStream, soundStream;
+    FrameRing frames;  // where the pictures are made: the pipe takes them by reference
     MkvPixels pixels = MkvPixels::yuv420p;  // what the picture encoder takes
     std::string outPath, outTemp, videoScratch, soundScratch;
     const void* container = nullptr;
@@ -45,7 +47,12 @@ bool videoLossless(const std::string& path);
 // reason in `error` and the exit status in `status` (73: cannot write, 69: ffmpeg).
 bool videoStart(VideoPipe& video, const VideoSettings& settings, std::string& error, int& status);
 
-// One picture (video.videoStream.frameBytes bytes in video.pixels) shown from `atNs`.
+// A buffer of video.videoStream.frameBytes bytes to make the next picture in; `keep` (a picture
+// from here that may be sent again) stays as it is.
+std::uint8_t* videoFrameBuffer(VideoPipe& video, const std::uint8_t* keep);
+
+// One picture (made in a buffer from videoFrameBuffer, in video.pixels) shown from `atNs`; it
+// may be sent again, but not changed.
 bool videoFrame(VideoPipe& video, std::int64_t atNs, const std::uint8_t* pixels);
 
 // Sound frames starting at `atNs`.
