@@ -72,10 +72,11 @@ bool encoderFailed() {
 bool sendSoundUpTo(std::int64_t upTo) {
     if (!rec.video || upTo <= rec.soundSentFrame) return true;
     soundExtendTo(rec.track, upTo);
-    bool ok = videoSound(rec.pipe, soundFrameNs(rec.soundSentFrame),
-                         rec.track.samples.data() + rec.soundSentFrame * kSoundChannels,
+    bool ok = videoSound(rec.pipe, soundFrameNs(rec.soundSentFrame), soundAt(rec.track, rec.soundSentFrame),
                          std::size_t(upTo - rec.soundSentFrame));
     rec.soundSentFrame = upTo;
+    // Without a WAV file, what is sent is needed no more.
+    if (rec.options->wavFile.empty()) soundForget(rec.track, upTo);
     return ok || encoderFailed();
 }
 

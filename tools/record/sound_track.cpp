@@ -24,20 +24,30 @@ std::int64_t soundFrameAt(std::int64_t ns) {
 std::int64_t soundFrameNs(std::int64_t frame) { return frame * 1000000000 / kSoundRate; }
 
 void soundExtendTo(SoundTrack& track, std::int64_t frame) {
-    std::size_t size = std::size_t(std::max<std::int64_t>(frame, 0)) * kSoundChannels;
+    std::size_t size = std::size_t(std::max<std::int64_t>(frame - track.first, 0)) * kSoundChannels;
     if (track.samples.size() < size) track.samples.resize(size, 0);
+}
+
+void soundForget(SoundTrack& track, std::int64_t frame) {
+    std::int64_t end = track.first + std::int64_t(track.samples.size() / kSoundChannels);
+    frame = std::min(frame, end);
+    if (frame - track.first < kSoundRate) return;
+    track.samples.erase(track.samples.begin(), track.samples.begin() + (frame - track.first) * kSoundChannels);
+    track.first = frame;
 }
 
 void soundPlace(SoundTrack& track, std::int64_t startNs, std::uint32_t rate, const std::int16_t* samples,
                 std::size_t frames) {
-    std::int64_t end = std::int64_t(track.samples.size() / kSoundChannels);
+    std::int64_t end = track.first + std::int64_t(track.samples.size() / kSoundChannels);
     std::int64_t at = soundFrameAt(startNs);
     if (at >= end - kContinuityFrames && at <= end + kContinuityFrames) at = end;
     std::int64_t repeat = rate == std::uint32_t(kSoundRate) / 2 ? 2 : 1;
     soundExtendTo(track, at + std::int64_t(frames) * repeat);
-    std::int16_t* to = track.samples.data() + at * kSoundChannels;
+    std::int64_t skip = track.first - at;  // frames that fall before what is kept
+    std::int16_t* to = track.samples.data() + std::max<std::int64_t>(at - track.first, 0) * kSoundChannels;
     for (std::size_t f = 0; f < frames; ++f) {
         for (std::int64_t r = 0; r < repeat; ++r) {
+            if (skip-- > 0) continue;
             *to++ = samples[2 * f];
             *to++ = samples[2 * f + 1];
         }

@@ -10,7 +10,8 @@ constexpr int kSoundRate = 44100;
 constexpr int kSoundChannels = 2;
 
 struct SoundTrack {
-    std::vector<std::int16_t> samples;  // interleaved left, right; frame k at k / kSoundRate s
+    std::vector<std::int16_t> samples;  // interleaved left, right; frame first + k at (first + k) / kSoundRate s
+    std::int64_t first = 0;             // the frames before it are forgotten (soundForget)
 };
 
 // The first sound frame heard at or after `ns` nanoseconds.
@@ -25,10 +26,20 @@ std::int64_t soundFrameNs(std::int64_t frame);
 void soundPlace(SoundTrack& track, std::int64_t startNs, std::uint32_t rate, const std::int16_t* samples,
                 std::size_t frames);
 
+// Forgets the frames before `frame` (when no more than the last second is kept otherwise, so
+// that the track stays small); a block placed there later is kept only from `first` on. Only
+// for a track that is never written whole.
+void soundForget(SoundTrack& track, std::int64_t frame);
+
+// The samples of frame `frame` (not forgotten).
+inline const std::int16_t* soundAt(const SoundTrack& track, std::int64_t frame) {
+    return track.samples.data() + (frame - track.first) * kSoundChannels;
+}
+
 // Pads the track with silence up to sound frame `frame` (exclusive); never shortens it.
 void soundExtendTo(SoundTrack& track, std::int64_t frame);
 
-// Writes frames [0, frameCount) of the track (silence past its end) as a WAV file at `path` (a
+// Writes frames [0, frameCount) of the track (none forgotten) (silence past its end) as a WAV file at `path` (a
 // staged name: the recording renames it to `shown` when everything is done). On failure returns
 // false with the reason in `error`.
 bool writeWavFile(const std::string& path, const std::string& shown, const SoundTrack& track, std::int64_t frameCount,
