@@ -186,11 +186,32 @@ namespace {
 
 Yuv yuvOf(const std::uint8_t rgb[3]) { return yuvOf(rgb[0], rgb[1], rgb[2]); }
 
+// Which rows of the scaled picture are the same: those of the black border, and those that
+// are one source row each (none blended with the next), for the same source row. -1 for the
+// border, the source row, or a number of its own (below -1) for a blended row.
+int rowKind(const RecordedPicture& picture, int y) {
+    const ScreenRect& r = picture.place;
+    if (y < r.y || y >= r.y + r.height) return -1;
+    const AxisWeights& rows = picture.scaler.rows;
+    int i = y - r.y;
+    return rows.count[std::size_t(i)] == 1 ? rows.first[std::size_t(i)] : -2 - y;
+}
+
 // The packed Y, U, V of the scaled picture into the planes, each chroma sample the mean of its
-// 2x2 block.
+// 2x2 block. A pair of rows the same as the pair above is copied from it.
 void truecolourToYuv420(const RecordedPicture& picture, std::uint8_t* yPlane, std::uint8_t* u, std::uint8_t* v) {
     const int w = picture.width, h = picture.height;
     for (int y = 0; y < h; y += 2) {
+        if (y >= 2 && rowKind(picture, y) == rowKind(picture, y - 2) &&
+            rowKind(picture, y + 1) == rowKind(picture, y - 1)) {
+            std::uint8_t* yTop = yPlane + std::size_t(y) * w;
+            std::memcpy(yTop, yTop - 2 * w, 2 * std::size_t(w));
+            std::memcpy(u, u - w / 2, std::size_t(w / 2));
+            std::memcpy(v, v - w / 2, std::size_t(w / 2));
+            u += w / 2;
+            v += w / 2;
+            continue;
+        }
         const std::uint32_t* top = picture.yuvPacked.data() + std::size_t(y) * w;
         const std::uint32_t* bottom = top + w;
         std::uint8_t* yTop = yPlane + std::size_t(y) * w;
