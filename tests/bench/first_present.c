@@ -1,7 +1,7 @@
 /* The benchmark's probe, preloaded into snorkelvisan: prints to stderr how long after the
  * harness started the program its first frame was on the window (the return of the first
- * SDL_RenderPresent or SDL_UpdateWindowSurface, whichever way the window is drawn), measured
- * from SNV_BENCH_START_NS (CLOCK_REALTIME, set by the harness). */
+ * SDL_RenderPresent, SDL_UpdateWindowSurface or SDL_UpdateWindowSurfaceRects, whichever way the
+ * window is drawn), measured from SNV_BENCH_START_NS (CLOCK_REALTIME, set by the harness). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -30,6 +30,14 @@ int SDL_UpdateWindowSurface(void* window) {
     static int (*real)(void*);
     if (!real) real = (int (*)(void*))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
     int result = real(window);
+    firstFrame();
+    return result;
+}
+
+int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
+    static int (*real)(void*, const void*, int);
+    if (!real) real = (int (*)(void*, const void*, int))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+    int result = real(window, rects, count);
     firstFrame();
     return result;
 }

@@ -72,6 +72,18 @@ inline std::uint32_t mixMany(const std::uint32_t* p, std::ptrdiff_t stride, cons
     return 0xFF000000u | (r >> 8) << 16 | (g >> 8) << 8 | (b >> 8);
 }
 
+AxisReach axisReach(const AxisWeights& a, int source) {
+    AxisReach r;
+    r.firstTarget.assign(std::size_t(std::max(0, source)), -1);
+    r.lastTarget.assign(std::size_t(std::max(0, source)), -1);
+    for (std::size_t j = 0; j < a.first.size(); ++j)
+        for (int c = a.first[j]; c < a.first[j] + a.count[j]; ++c) {
+            if (r.firstTarget[std::size_t(c)] < 0) r.firstTarget[std::size_t(c)] = int(j);
+            r.lastTarget[std::size_t(c)] = int(j);
+        }
+    return r;
+}
+
 }  // namespace
 
 ScreenRect letterboxRect(int width, int height) {
@@ -129,6 +141,8 @@ void scalerPrepare(Scaler& s, int sourceWidth, int sourceHeight, int targetWidth
     s.targetHeight = targetHeight;
     s.columns = axisWeights(sourceWidth, targetWidth);
     s.rows = axisWeights(sourceHeight, targetHeight);
+    s.columnReach = axisReach(s.columns, sourceWidth);
+    s.rowReach = axisReach(s.rows, sourceHeight);
     s.columnsInPairs = !s.columns.count.empty();
     s.firstWeight.assign(s.columns.count.size(), 256);
     for (std::size_t j = 0; j < s.columns.count.size(); ++j) {
@@ -138,44 +152,65 @@ void scalerPrepare(Scaler& s, int sourceWidth, int sourceHeight, int targetWidth
     s.wide.assign(std::size_t(std::max(0, sourceHeight)) * std::size_t(std::max(0, targetWidth)), 0);
 }
 
-void scalePicture(Scaler& s, const std::uint32_t* source, int sourcePitch, std::uint32_t* target, int targetPitch) {
-    if (s.sourceWidth <= 0 || s.sourceHeight <= 0 || s.targetWidth <= 0 || s.targetHeight <= 0) return;
+ScreenRect scalerReach(const Scaler& s, const ScreenRect& part) {
+    int x0 = std::max(part.x, 0), y0 = std::max(part.y, 0);
+    int x1 = std::min(part.x + part.width, s.sourceWidth) - 1, y1 = std::min(part.y + part.height, s.sourceHeight) - 1;
+    if (s.targetWidth <= 0 || s.targetHeight <= 0 || x0 > x1 || y0 > y1) return ScreenRect{0, 0, 0, 0};
+    // Every source pixel reaches at least one target pixel, and the reaches run in order.
+    int j0 = s.columnReach.firstTarget[std::size_t(x0)], j1 = s.columnReach.lastTarget[std::size_t(x1)];
+    int i0 = s.rowReach.firstTarget[std::size_t(y0)], i1 = s.rowReach.lastTarget[std::size_t(y1)];
+    return ScreenRect{j0, i0, j1 - j0 + 1, i1 - i0 + 1};
+}
+
+void scalePicturePart(Scaler& s, const std::uint32_t* source, int sourcePitch, std::uint32_t* target,
+                      int targetPitch, const ScreenRect& part) {
     const int tw = s.targetWidth;
+    const int j0 = std::max(part.x, 0), j1 = std::min(part.x + part.width, tw);
+    const int i0 = std::max(part.y, 0), i1 = std::min(part.y + part.height, s.targetHeight);
+    if (s.sourceWidth <= 0 || s.sourceHeight <= 0 || j0 >= j1 || i0 >= i1) return;
     const AxisWeights& columns = s.columns;
-    for (int y = 0; y < s.sourceHeight; ++y) {
+    const AxisWeights& rows = s.rows;
+    // The source rows the part's target rows take, each at the target's width (its part's columns).
+    const int y0 = rows.first[std::size_t(i0)];
+    const int y1 = rows.first[std::size_t(i1 - 1)] + rows.count[std::size_t(i1 - 1)];
+    for (int y = y0; y < y1; ++y) {
         const std::uint32_t* from = source + std::ptrdiff_t(y) * sourcePitch;
         std::uint32_t* to = s.wide.data() + std::ptrdiff_t(y) * tw;
         if (s.columnsInPairs) {
             const int* first = columns.first.data();
             const std::uint16_t* w = s.firstWeight.data();
-            for (int j = 0; j < tw; ++j) {
+            for (int j = j0; j < j1; ++j) {
                 const std::uint32_t* p = from + first[j];
                 to[j] = w[j] == 256 ? p[0] : mix(p[0], p[1], w[j]);
             }
             continue;
         }
-        for (int j = 0; j < tw; ++j) {
+        for (int j = j0; j < j1; ++j) {
             const std::uint32_t* p = from + columns.first[j];
             const std::uint16_t* w = columns.weights.data() + columns.offset[j];
             int n = columns.count[j];
             to[j] = n == 1 ? p[0] : n == 2 ? mix(p[0], p[1], w[0]) : mixMany(p, 1, w, n);
         }
     }
-    const AxisWeights& rows = s.rows;
-    for (int i = 0; i < s.targetHeight; ++i) {
-        std::uint32_t* to = target + std::ptrdiff_t(i) * targetPitch;
-        const std::uint32_t* row = s.wide.data() + std::ptrdiff_t(rows.first[i]) * tw;
+    const int partWidth = j1 - j0;
+    for (int i = i0; i < i1; ++i) {
+        std::uint32_t* to = target + std::ptrdiff_t(i) * targetPitch + j0;
+        const std::uint32_t* row = s.wide.data() + std::ptrdiff_t(rows.first[i]) * tw + j0;
         const std::uint16_t* w = rows.weights.data() + rows.offset[i];
         int n = rows.count[i];
         if (n == 1) {
-            std::memcpy(to, row, std::size_t(tw) * 4);
+            std::memcpy(to, row, std::size_t(partWidth) * 4);
         } else if (n == 2) {
             const std::uint32_t* next = row + tw;
-            for (int j = 0; j < tw; ++j) to[j] = mix(row[j], next[j], w[0]);
+            for (int j = 0; j < partWidth; ++j) to[j] = mix(row[j], next[j], w[0]);
         } else {
-            for (int j = 0; j < tw; ++j) to[j] = mixMany(row + j, tw, w, n);
+            for (int j = 0; j < partWidth; ++j) to[j] = mixMany(row + j, tw, w, n);
         }
     }
+}
+
+void scalePicture(Scaler& s, const std::uint32_t* source, int sourcePitch, std::uint32_t* target, int targetPitch) {
+    scalePicturePart(s, source, sourcePitch, target, targetPitch, ScreenRect{0, 0, s.targetWidth, s.targetHeight});
 }
 
 void fillBorders(std::uint32_t* out, int width, int height, int pitch, const ScreenRect& picture) {

@@ -43,11 +43,17 @@ struct AxisWeights {
 // Empty when either side is 0 or less.
 AxisWeights axisWeights(int source, int target);
 
+// Per source pixel along an axis: the first and last target pixels that take any of it.
+struct AxisReach {
+    std::vector<int> firstTarget, lastTarget;
+};
+
 // Scales 0xFFRRGGBB pictures of one size into rectangles of another, building each target row
 // once and copying it for every target row that is the same source row.
 struct Scaler {
     int sourceWidth = 0, sourceHeight = 0, targetWidth = 0, targetHeight = 0;
     AxisWeights columns, rows;
+    AxisReach columnReach, rowReach;
     // When no target column takes more than two source columns (any scale up): per target
     // column the weight of its first source column, 256 when it takes only that one.
     bool columnsInPairs = false;
@@ -64,6 +70,17 @@ void scalerPrepare(Scaler& scaler, int sourceWidth, int sourceHeight, int target
 // pixels apart). The caller owns both buffers.
 void scalePicture(Scaler& scaler, const std::uint32_t* source, int sourcePitch, std::uint32_t* target,
                   int targetPitch);
+
+// The part of the target rectangle (from its top-left pixel) whose pixels take anything from the
+// source pixels in `sourcePart`: what must be drawn again when only those source pixels changed.
+// Empty when the part is empty or lies outside the source, or the sizes are not set.
+ScreenRect scalerReach(const Scaler& scaler, const ScreenRect& sourcePart);
+
+// Draws only `targetPart` of the target rectangle (from its top-left pixel; clipped to the
+// rectangle), the same pixels there as scalePicture draws; `target` is the top-left pixel of the
+// whole rectangle, as for scalePicture. Reads only the source pixels those pixels take.
+void scalePicturePart(Scaler& scaler, const std::uint32_t* source, int sourcePitch, std::uint32_t* target,
+                      int targetPitch, const ScreenRect& targetPart);
 
 // Fills the output outside `picture` (a `width` x `height` buffer, rows `pitch` pixels apart)
 // with opaque black.

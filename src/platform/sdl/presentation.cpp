@@ -8,12 +8,13 @@
 
 #include "../common/vga_state.h"
 #include "screen_image.h"
+#include "shown_frame.h"
 
 namespace {
 
-// Takes a new publication and the cursor's blink; true when the window's picture must change.
+// Takes a new publication and the cursor's blink; true when the window's picture may change.
 bool takeScreen(Presenter& p, std::int64_t nowNs) {
-    bool changed = screenTakePublished(&p.screen, &p.serial) || !p.shown;
+    bool changed = screenTakePublished(&p.screen, &p.serial) || !p.shown.drawn;
     if (p.screen.mode == kModeText) {
         bool cursor = cursorShownAt(nowNs);
         if (cursor != p.cursorShown) changed = true;
@@ -22,27 +23,11 @@ bool takeScreen(Presenter& p, std::int64_t nowNs) {
     return changed;
 }
 
-// The monitor's picture of the screen just taken, into presenter.image.
-void makeImage(Presenter& p) {
-    bool text = p.screen.mode == kModeText;
-    p.imageWidth = text ? kTextImageWidth : kGraphicsWidth;
-    p.imageHeight = text ? kTextImageHeight : kGraphicsHeight;
-    p.image.resize(std::size_t(p.imageWidth) * p.imageHeight);
-    if (text) textImage(p.screen.text, p.cursorShown, p.image.data(), p.imageWidth);
-    else graphicsImage(p.screen.memory, p.screen.dac, p.image.data(), p.imageWidth);
-}
+SDL_Rect sdlRect(const ScreenRect& r) { return SDL_Rect{r.x, r.y, r.width, r.height}; }
 
-// The window-sized frame: black borders and the scaled picture, into `out` (rows `pitch` apart).
-void drawFrame(Presenter& p, std::uint32_t* out, int width, int height, int pitch) {
-    ScreenRect r = scaledRect(width, height, p.imageWidth, p.imageHeight, p.scaling);
-    fillBorders(out, width, height, pitch, r);
-    if (r.width <= 0 || r.height <= 0) return;
-    scalerPrepare(p.scaler, p.imageWidth, p.imageHeight, r.width, r.height);
-    scalePicture(p.scaler, p.image.data(), p.imageWidth, out + std::ptrdiff_t(r.y) * pitch + r.x, pitch);
-}
-
-// Through the renderer: the frame into a window-sized texture, copied one to one.
-bool presentByRenderer(Presenter& p) {
+// Through the renderer: the frame kept in `frame`, its changed parts into a window-sized texture,
+// which is copied one to one.
+bool presentByRenderer(Presenter& p, bool force) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(p.renderer, &width, &height);
     if (width <= 0 || height <= 0) return false;
@@ -51,35 +36,61 @@ bool presentByRenderer(Presenter& p) {
         p.frameTexture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         p.frameTextureWidth = width;
         p.frameTextureHeight = height;
+        p.drawnSurface = nullptr;  // a new texture holds nothing yet
         if (!p.frameTexture) return false;
     }
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(p.frameTexture, nullptr, &pixels, &pitch) != 0) return false;
-    drawFrame(p, static_cast<std::uint32_t*>(pixels), width, height, pitch / 4);
-    SDL_UnlockTexture(p.frameTexture);
+    p.frame.resize(std::size_t(width) * std::size_t(height));
+    bool whole = force || p.drawnSurface != p.frameTexture || p.drawnInto != p.frame.data();
+    std::vector<ScreenRect> parts =
+        shownFrameUpdate(p.shown, p.screen, p.cursorShown, p.frame.data(), width, height, width, whole);
+    p.drawnSurface = p.frameTexture;
+    p.drawnInto = p.frame.data();
+    if (parts.empty()) return false;
+    for (const ScreenRect& part : parts) {
+        SDL_Rect rect = sdlRect(part);
+        SDL_UpdateTexture(p.frameTexture, &rect, p.frame.data() + std::ptrdiff_t(part.y) * width + part.x, width * 4);
+    }
     SDL_RenderCopy(p.renderer, p.frameTexture, nullptr, nullptr);
     SDL_RenderPresent(p.renderer);
     return true;
 }
 
-// Through the window's surface: drawn in place when it holds 32-bit xRGB pixels, else converted.
-bool presentBySurface(Presenter& p) {
+// Through the window's surface: drawn in place when it holds 32-bit xRGB pixels, else kept in
+// `frame` and converted; only the changed parts go to the window.
+bool presentBySurface(Presenter& p, bool force) {
     SDL_Surface* surface = SDL_GetWindowSurface(p.window);
     if (!surface || surface->w <= 0 || surface->h <= 0) return false;
     Uint32 format = surface->format->format;
     bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    std::uint32_t* pixels;
+    int pitch;
     if (direct) {
-        drawFrame(p, static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4);
+        pixels = static_cast<std::uint32_t*>(surface->pixels);
+        pitch = surface->pitch / 4;
     } else {
-        p.frame.resize(std::size_t(surface->w) * surface->h);
-        drawFrame(p, p.frame.data(), surface->w, surface->h, surface->w);
-        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, p.frame.data(), surface->w * 4, format,
-                          surface->pixels, surface->pitch);
+        p.frame.resize(std::size_t(surface->w) * std::size_t(surface->h));
+        pixels = p.frame.data();
+        pitch = surface->w;
+    }
+    bool whole = force || p.drawnSurface != surface || p.drawnInto != pixels;
+    std::vector<ScreenRect> parts =
+        shownFrameUpdate(p.shown, p.screen, p.cursorShown, pixels, surface->w, surface->h, pitch, whole);
+    p.drawnSurface = surface;
+    p.drawnInto = pixels;
+    std::vector<SDL_Rect> rects;
+    for (const ScreenRect& part : parts) {
+        rects.push_back(sdlRect(part));
+        if (direct) continue;
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) + std::ptrdiff_t(part.y) * surface->pitch +
+                   std::ptrdiff_t(part.x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(part.width, part.height, SDL_PIXELFORMAT_ARGB8888,
+                          p.frame.data() + std::ptrdiff_t(part.y) * pitch + part.x, pitch * 4, format, to,
+                          surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return SDL_UpdateWindowSurface(p.window) == 0;
+    if (rects.empty()) return false;
+    return SDL_UpdateWindowSurfaceRects(p.window, rects.data(), int(rects.size())) == 0;
 }
 
 // True when the machine has a GPU that OpenGL could use: a DRM render node, or NVIDIA's own
@@ -138,11 +149,14 @@ void presenterClose(Presenter& p) {
     p.renderer = nullptr;
 }
 
+void presenterDeviceReset(Presenter& p) {
+    if (p.frameTexture) SDL_DestroyTexture(p.frameTexture);
+    p.frameTexture = nullptr;
+    p.drawnSurface = nullptr;
+}
+
 bool presentScreen(Presenter& p, std::int64_t nowNs, bool force) {
     bool changed = takeScreen(p, nowNs);
     if (!changed && !force) return false;
-    if (changed || p.image.empty()) makeImage(p);
-    bool presented = p.renderer ? presentByRenderer(p) : presentBySurface(p);
-    p.shown = true;
-    return presented;
+    return p.renderer ? presentByRenderer(p, force) : presentBySurface(p, force);
 }

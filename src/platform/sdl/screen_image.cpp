@@ -37,19 +37,29 @@ std::uint32_t dacEntryToPixel(const std::uint8_t entry[3]) {
 
 void graphicsImage(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out,
                    int pitchPixels) {
+    graphicsImagePart(indices, dac, out, pitchPixels, ScreenRect{0, 0, kGraphicsWidth, kGraphicsHeight});
+}
+
+void graphicsImagePart(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out,
+                       int pitchPixels, const ScreenRect& part) {
     std::uint32_t colour[256];
     for (int i = 0; i < 256; ++i) colour[i] = dacEntryToPixel(dac[i]);
-    for (int y = 0; y < kGraphicsHeight; ++y) {
+    for (int y = part.y; y < part.y + part.height; ++y) {
         const std::uint8_t* row = indices + y * kGraphicsWidth;
         std::uint32_t* to = out + y * pitchPixels;
-        for (int x = 0; x < kGraphicsWidth; ++x) to[x] = colour[row[x]];
+        for (int x = part.x; x < part.x + part.width; ++x) to[x] = colour[row[x]];
     }
 }
 
 void textImage(const TextScreen& text, bool cursorShown, std::uint32_t* out, int pitchPixels) {
+    textImageCells(text, cursorShown, out, pitchPixels, ScreenRect{0, 0, kTextColumns, kTextRows});
+}
+
+void textImageCells(const TextScreen& text, bool cursorShown, std::uint32_t* out, int pitchPixels,
+                    const ScreenRect& cells) {
     const std::uint32_t* colours = textColours();
-    for (int row = 0; row < kTextRows; ++row) {
-        for (int column = 0; column < kTextColumns; ++column) {
+    for (int row = cells.y; row < cells.y + cells.height; ++row) {
+        for (int column = cells.x; column < cells.x + cells.width; ++column) {
             const std::uint16_t* glyph = kTextGlyphs[text.chars[row][column]];
             std::uint8_t attribute = text.attributes[row][column];
             std::uint32_t ink = colours[attribute & 0x0F];

@@ -22,12 +22,19 @@ std::uint32_t dacEntryToPixel(const std::uint8_t entry[3]);
 // into `out` (64000 pixels of 0xFFRRGGBB, rows `pitchPixels` apart, pitchPixels >= 320).
 void graphicsImage(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out,
                    int pitchPixels);
+// The same for the pixels of `part` only (in picture pixels, inside 320x200).
+void graphicsImagePart(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out,
+                       int pitchPixels, const ScreenRect& part);
 
 // The text screen in 9x16 cells into `out` (720x400 pixels of 0xFFRRGGBB, rows `pitchPixels`
 // apart, pitchPixels >= 720): each cell's glyph in its attribute's foreground colour on its
 // background colour (the 16 colours of the text mode), and, when `cursorShown`, the cursor as
 // scan lines 13 and 14 of the cursor's cell in that cell's foreground colour.
 void textImage(const TextScreen& text, bool cursorShown, std::uint32_t* out, int pitchPixels);
+// The same for the cells of `cells` only (x and width in columns, y and height in rows, inside
+// 80x25).
+void textImageCells(const TextScreen& text, bool cursorShown, std::uint32_t* out, int pitchPixels,
+                    const ScreenRect& cells);
 
 // The text cursor blinks with the refresh: shown for 8 refreshes, hidden for 8.
 bool cursorShownAt(std::int64_t nsSinceStart);

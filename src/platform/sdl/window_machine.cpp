@@ -176,10 +176,10 @@ void pushKey(BiosKey key) {
 
 // The picture as the window shows it now, saved; one line on the standard error says where.
 void takeScreenshot(Hardware& hw) {
-    const Presenter& p = hw.presenter;
+    const ShownFrame& shown = hw.presenter.shown;
     std::string path, error;
-    if (p.image.empty()) error = "nothing is shown yet";
-    else if (screenshotSave(programName, p.image.data(), p.imageWidth, p.imageHeight, &path, &error)) {
+    if (!shown.drawn) error = "nothing is shown yet";
+    else if (screenshotSave(programName, shown.image.data(), shown.imageWidth, shown.imageHeight, &path, &error)) {
         std::fprintf(stderr, "%s: screenshot saved as %s\n", programName, path.c_str());
         return;
     }
@@ -192,6 +192,10 @@ void handleEvent(Hardware& hw, const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) requestQuit(hw, kQuitStatusWindow);
             else hw.forcePresent = true;  // resized, exposed, shown ...
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            presenterDeviceReset(hw.presenter);
+            hw.forcePresent = true;
             break;
         case SDL_KEYDOWN: {
             std::uint32_t usage = e.key.keysym.scancode;
@@ -383,7 +387,7 @@ int platformStart(int argc, char** argv, int (*entry)()) {
     SDL_Window* window = SDL_CreateWindow("Snorkelvisan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, SDL_WINDOW_RESIZABLE);
     Hardware hw{window, Presenter{}, FullScreen{}, {}};
-    hw.presenter.scaling = options.scaling;
+    hw.presenter.shown.scaling = options.scaling;
     if (!window || !presenterOpen(hw.presenter, window, &error)) {
         if (window) SDL_DestroyWindow(window);
         else error = SDL_GetError();

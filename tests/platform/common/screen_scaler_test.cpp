@@ -215,4 +215,76 @@ TEST(Scaler, TheWholePictureInsideItsBorders) {
     EXPECT_EQ(overwritten, 0) << "pixels written past the rows";
 }
 
+// A picture of made-up colours, a different one for each `seed`.
+std::vector<std::uint32_t> noise(int width, int height, std::uint32_t seed) {
+    std::vector<std::uint32_t> p(std::size_t(width) * height);
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (std::uint32_t& c : p) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = 0xFF000000u | (x & 0xFFFFFF);
+    }
+    return p;
+}
+
+// Only part of the source changed: the target pixels that differ lie inside the part's reach, and
+// drawing only that reach over the old target gives the new target exactly, pixel for pixel.
+TEST(Scaler, DrawingOnlyTheReachOfAChangeGivesTheWholePicture) {
+    struct Case {
+        int sourceWidth, sourceHeight, targetWidth, targetHeight;
+    };
+    const Case sizes[] = {{320, 200, 960, 720},  {320, 200, 933, 700},  {320, 200, 1920, 1440},
+                          {720, 400, 960, 720},  {720, 400, 1280, 711}, {720, 400, 640, 355},
+                          {320, 200, 200, 125},  {320, 200, 320, 200}};
+    const ScreenRect parts[] = {{0, 0, 1, 1},      {319, 199, 1, 1},   {100, 37, 1, 1},  {5, 60, 200, 3},
+                                {0, 10, 320, 50},  {150, 0, 9, 200},   {0, 0, 320, 200}, {300, 190, 60, 60}};
+    for (const Case& c : sizes)
+        for (const ScreenRect& part : parts) {
+            const std::string what = sizeName(c.sourceWidth, c.sourceHeight) + " to " +
+                                     sizeName(c.targetWidth, c.targetHeight) + " part at " +
+                                     std::to_string(part.x) + "," + std::to_string(part.y);
+            const int pitch = c.targetWidth + 3;
+            std::vector<std::uint32_t> before = noise(c.sourceWidth, c.sourceHeight, 1), after = before;
+            std::vector<std::uint32_t> changes = noise(c.sourceWidth, c.sourceHeight, 2);
+            for (int y = part.y; y < std::min(part.y + part.height, c.sourceHeight); ++y)
+                for (int x = part.x; x < std::min(part.x + part.width, c.sourceWidth); ++x)
+                    after[std::size_t(y) * c.sourceWidth + x] = changes[std::size_t(y) * c.sourceWidth + x];
+            Scaler scaler;
+            scalerPrepare(scaler, c.sourceWidth, c.sourceHeight, c.targetWidth, c.targetHeight);
+            std::vector<std::uint32_t> old(std::size_t(pitch) * c.targetHeight, 0x12345678u), whole = old;
+            scalePicture(scaler, before.data(), c.sourceWidth, old.data(), pitch);
+            scalePicture(scaler, after.data(), c.sourceWidth, whole.data(), pitch);
+            ScreenRect reach = scalerReach(scaler, part);
+            ASSERT_GT(reach.width, 0) << what;
+            ASSERT_GT(reach.height, 0) << what;
+            EXPECT_GE(reach.x, 0) << what;
+            EXPECT_GE(reach.y, 0) << what;
+            EXPECT_LE(reach.x + reach.width, c.targetWidth) << what;
+            EXPECT_LE(reach.y + reach.height, c.targetHeight) << what;
+            int outside = 0;
+            for (int y = 0; y < c.targetHeight; ++y)
+                for (int x = 0; x < pitch; ++x) {
+                    bool in = x >= reach.x && x < reach.x + reach.width && y >= reach.y && y < reach.y + reach.height;
+                    outside += !in && old[std::size_t(y) * pitch + x] != whole[std::size_t(y) * pitch + x];
+                }
+            EXPECT_EQ(outside, 0) << what << ": pixels changed outside the reach";
+            scalePicturePart(scaler, after.data(), c.sourceWidth, old.data(), pitch, reach);
+            EXPECT_TRUE(old == whole) << what << ": the part drawn differs from the whole picture";
+            if (HasFailure()) return;
+        }
+}
+
+TEST(Scaler, TheReachOfNothingIsNothing) {
+    Scaler scaler;
+    scalerPrepare(scaler, 320, 200, 960, 720);
+    const ScreenRect empty[] = {{0, 0, 0, 5}, {10, 10, 5, 0}, {320, 0, 4, 4}, {0, 200, 4, 4}, {-9, -9, 5, 5}};
+    for (const ScreenRect& part : empty) {
+        ScreenRect r = scalerReach(scaler, part);
+        EXPECT_EQ(r.width * r.height, 0) << part.x << "," << part.y;
+    }
+    Scaler unset;
+    EXPECT_EQ(scalerReach(unset, ScreenRect{0, 0, 4, 4}).width, 0);
+}
+
 }  // namespace
