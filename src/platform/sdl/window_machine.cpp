@@ -31,6 +31,7 @@
 #include "../common/vga_state.h"
 #include "../program_identity.h"
 #include "../services.h"
+#include "event_wait.h"
 #include "full_screen.h"
 #include "key_map.h"
 #include "presentation.h"
@@ -133,6 +134,7 @@ enum class Phase { running, finalScreen, done };
 struct Hardware {
     SDL_Window* window;
     Presenter presenter;
+    EventWait events;
     FullScreen fullScreen;
     std::thread demo;
     Phase phase = Phase::running;
@@ -245,7 +247,7 @@ std::int64_t nextLookNs(std::int64_t now) {
 
 // The main thread's loop: takes SDL's events as they come, and once a refresh looks at the
 // signals, the demo's end and the published screen, presenting it when it changed (or the cursor
-// blinked). No other thread wakes it.
+// blinked). No other thread wakes it. A look that finds nothing new makes no call to SDL.
 void runHardware(Hardware& hw) {
     std::int64_t lookNs = 0;
     while (hw.phase != Phase::done) {
@@ -254,15 +256,18 @@ void runHardware(Hardware& hw) {
             if (int sig = signalStatus.exchange(0, std::memory_order_relaxed)) requestQuit(hw, sig);
             if (hw.demo.joinable() && demoEnded.load()) afterDemoEnded(hw);
             if (hw.phase == Phase::done) break;
-            presentScreen(hw.presenter, now, hw.forcePresent);
+            if (presentScreen(hw.presenter, now, hw.forcePresent)) eventWaitSpoke(hw.events);
             hw.forcePresent = false;
             if (now >= lookNs) lookNs = nextLookNs(now);
         }
-        int timeoutMs = int(std::max<std::int64_t>(0, (lookNs - windowNowNs() + 999'999) / 1'000'000));
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, timeoutMs)) {
-            handleEvent(hw, e);
-            while (hw.phase != Phase::done && SDL_PollEvent(&e)) handleEvent(hw, e);
+        if (eventWaitUntil(hw.events, lookNs)) {
+            SDL_Event e;
+            bool handled = false;
+            while (hw.phase != Phase::done && SDL_PollEvent(&e)) {
+                handleEvent(hw, e);
+                handled = true;
+            }
+            if (handled) eventWaitSpoke(hw.events);
         }
     }
 }
@@ -386,7 +391,7 @@ int platformStart(int argc, char** argv, int (*entry)()) {
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
     SDL_Window* window = SDL_CreateWindow("Snorkelvisan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, SDL_WINDOW_RESIZABLE);
-    Hardware hw{window, Presenter{}, FullScreen{}, {}};
+    Hardware hw{window, Presenter{}, EventWait{}, FullScreen{}, {}};
     hw.presenter.shown.scaling = options.scaling;
     if (!window || !presenterOpen(hw.presenter, window, &error)) {
         if (window) SDL_DestroyWindow(window);
@@ -395,6 +400,7 @@ int platformStart(int argc, char** argv, int (*entry)()) {
         return noDisplay(program, error.c_str());
     }
     x11IgnoreEventsSentToGoneWindows(window);
+    eventWaitOpen(hw.events, window);
     if (options.fullScreen) fullScreenSet(window, hw.fullScreen, true);
     SDL_StartTextInput();
 

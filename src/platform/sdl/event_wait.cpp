@@ -1,0 +1,67 @@
+// The wait between looks: on the X connection itself, else SDL's.
+#include "event_wait.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+
+#include <algorithm>
+
+#include "window_machine.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
+
+namespace {
+
+// SDL reads the connection at least this often (at the first wait after a look this long since
+// it last did): its own timed work (an input method's text, a focus change it holds back) runs
+// when it reads.
+constexpr std::int64_t kReadAtLeastEveryNs = 50'000'000;
+
+int msUntil(std::int64_t fromNs, std::int64_t untilNs) {
+    return int(std::max<std::int64_t>(0, (untilNs - fromNs + 999'999) / 1'000'000));
+}
+
+}  // namespace
+
+void eventWaitOpen(EventWait& w, SDL_Window* window) {
+    w = EventWait{};
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        w.display = info.info.x11.display;
+        w.fd = ConnectionNumber(info.info.x11.display);
+    }
+#else
+    (void)window;
+#endif
+}
+
+bool eventWaitUntil(EventWait& w, std::int64_t untilNs) {
+    std::int64_t now = windowNowNs();
+    if (w.fd < 0) return SDL_WaitEventTimeout(nullptr, msUntil(now, untilNs)) == 1;
+    if (w.mayHaveCome || now - w.lastReadNs >= kReadAtLeastEveryNs) {
+        w.mayHaveCome = false;
+        w.lastReadNs = now;
+        w.mayHaveAsked = true;
+        return true;
+    }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // What SDL asked of the server since may still wait in the output buffer; without it the
+    // server would never answer. Xlib's flush reads the connection too, so only once after SDL ran.
+    if (w.mayHaveAsked) XFlush(static_cast<Display*>(w.display));
+    w.mayHaveAsked = false;
+#endif
+    pollfd connection{w.fd, POLLIN, 0};
+    if (poll(&connection, 1, msUntil(now, untilNs)) <= 0) return false;
+    w.lastReadNs = windowNowNs();
+    return true;
+}
+
+void eventWaitSpoke(EventWait& w) {
+    w.mayHaveCome = true;
+    w.mayHaveAsked = true;
+}
