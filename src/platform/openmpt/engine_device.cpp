@@ -119,6 +119,7 @@ std::uint8_t engineHasExpandedMemory() {
 void engineLoadSong(std::int16_t handle, std::uint32_t offset, std::uint16_t* loadStatus, std::uint8_t* header) {
     deviceLockSong();
     coreLoadSong(handle, offset, loadStatus, header);
+    deviceDropUnheard();
     deviceUnlockSong();
 }
 
@@ -190,6 +191,7 @@ void engineDropSong() {
     traceEvent("engine dropSong");
     deviceLockSong();
     songDrop(player());
+    deviceDropUnheard();
     deviceUnlockSong();
     engineCore.songLoaded = false;
     engineCore.songPlaying = false;

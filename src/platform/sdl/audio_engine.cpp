@@ -1,11 +1,18 @@
 // The sound device of the engine (openmpt/engine_device.h) in the window: SDL's audio device.
 // The song is rendered on SDL's audio thread, and what it does reaches the program when its sound
 // reaches the speakers, by the timing of the last callback. The audio device's lock is the song's.
+//
+// A callback serves its buffer from sound rendered ahead, and renders kAheadFrames at once when
+// what is left falls short: the player takes about half the processor time rendering long runs
+// that it takes for the same sound a buffer at a time, woken cold every 23 ms. What is rendered
+// ahead is dropped whenever the song stops or starts, so that no call is heard late for it.
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <vector>
 
 #include "../common/published_screen.h"
 #include "../openmpt/engine_device.h"
@@ -16,17 +23,26 @@ namespace {
 // Longest rest of a poll: the device's silence is noticed and the stand-in song followed on time
 // even when the last callback's timing says nothing can be heard for longer.
 constexpr std::int64_t kLongestRestNs = 50000000;
+constexpr int kAheadFrames = 32768;  // 743 ms at 44.1 kHz
 
 struct SdlDevice {
     SDL_AudioDeviceID device = 0;
     std::int64_t latencyNs = 0;  // from a callback to the first frame it fills reaching the speakers
     std::int64_t mixingSinceNs = 0;
 
-    // The last callback: its first frame and when it ran. `generation` is odd while it changes.
+    // Sound rendered and not yet handed to SDL: `aheadCount` frames from frame `aheadStart` of
+    // `ahead`. The audio thread's, and the program thread's under the device's lock.
+    std::vector<std::int16_t> ahead;
+    int aheadStart = 0;
+    int aheadCount = 0;
+
+    // The last callback: the first frame it handed over, how many, when it ran, and the frames
+    // rendered by then. `generation` is odd while they change.
     std::atomic<std::uint32_t> generation{0};
     std::atomic<std::int64_t> callbackFrame{-1};
     std::atomic<std::int64_t> callbackNs{0};
     std::atomic<std::int32_t> callbackFrames{0};
+    std::atomic<std::int64_t> renderedFrames{0};
 };
 
 SdlDevice sd;
@@ -39,14 +55,33 @@ std::int64_t steadyNs() {
 // Audio thread: SDL asks for the next buffer, which reaches the speakers after the one queued.
 void SDLCALL fillBuffer(void*, Uint8* stream, int length) {
     std::int64_t now = steadyNs();
-    std::int64_t first = engineCore.player.frame;
-    int frames = length / 4;
-    deviceRenderSong(reinterpret_cast<std::int16_t*>(stream), frames);
+    int frames = std::min(length / 4, kAheadFrames);
+    if (sd.aheadCount < frames) {
+        std::int16_t* ahead = sd.ahead.data();
+        std::memmove(ahead, ahead + 2 * sd.aheadStart, std::size_t(sd.aheadCount) * 4);
+        sd.aheadStart = 0;
+        deviceRenderSong(ahead + 2 * sd.aheadCount, kAheadFrames);
+        sd.aheadCount += kAheadFrames;
+    }
+    std::int64_t rendered = engineCore.player.frame;
+    std::int64_t first = rendered - sd.aheadCount;
+    std::memcpy(stream, sd.ahead.data() + 2 * sd.aheadStart, std::size_t(frames) * 4);
+    std::memset(stream + frames * 4, 0, std::size_t(length - frames * 4));
+    sd.aheadStart += frames;
+    sd.aheadCount -= frames;
     sd.generation.fetch_add(1);
     sd.callbackFrame.store(first);
     sd.callbackNs.store(now);
     sd.callbackFrames.store(frames);
+    sd.renderedFrames.store(rendered);
     sd.generation.fetch_add(1);
+}
+
+// Under the device's lock: what is rendered ahead is dropped; the next callback renders afresh.
+// The frames dropped are skipped in the count, so the events keep their frames.
+void dropAhead() {
+    sd.aheadStart = 0;
+    sd.aheadCount = 0;
 }
 
 }  // namespace
@@ -71,6 +106,9 @@ bool deviceOpen() {
     }
     // A buffer filled now is heard after the one ahead of it (measured with the benchmark).
     sd.latencyNs = std::int64_t(have.samples) * 1000000000 / have.freq;
+    // What is left of a buffer (less than one callback's) and a new render.
+    sd.ahead.assign(std::size_t(2 * 2 * kAheadFrames), 0);
+    dropAhead();
     return true;
 }
 
@@ -92,25 +130,33 @@ void deviceUnlockSong() {
 }
 
 void deviceStartOutput() {
+    deviceLockSong();
+    dropAhead();
     sd.callbackFrame.store(-1);
+    deviceUnlockSong();
     sd.mixingSinceNs = steadyNs();
     SDL_PauseAudioDevice(sd.device, 0);
 }
 
-void deviceStopOutput() { SDL_PauseAudioDevice(sd.device, 1); }
+void deviceStopOutput() {
+    SDL_PauseAudioDevice(sd.device, 1);
+    deviceLockSong();
+    dropAhead();
+    deviceUnlockSong();
+}
 
-// Each callback renders what it hands over: nothing is rendered ahead.
-void deviceDropUnheard() {}
-void deviceSongStarts() {}
+void deviceDropUnheard() { dropAhead(); }
+void deviceSongStarts() { dropAhead(); }
 
 DeviceTiming deviceTiming(std::int64_t nowNs) {
-    std::int64_t frame, ns;
+    std::int64_t frame, ns, rendered;
     std::int32_t frames;
     for (;;) {
         std::uint32_t g = sd.generation.load();
         frame = sd.callbackFrame.load();
         ns = sd.callbackNs.load();
         frames = sd.callbackFrames.load();
+        rendered = sd.renderedFrames.load();
         if (!(g & 1) && sd.generation.load() == g) break;
     }
     DeviceTiming t{-1, -1, 0, nowNs, sd.mixingSinceNs, false};
@@ -121,7 +167,7 @@ DeviceTiming deviceTiming(std::int64_t nowNs) {
     t.anchorNs = ns + sd.latencyNs;
     t.heard = std::min(frame + (nowNs - t.anchorNs) * std::int64_t(engineCore.player.format.rate) / 1000000000,
                        frame + frames - 1);
-    t.rendered = frame + frames;
+    t.rendered = rendered;
     t.lastTakenNs = ns;
     return t;
 }

@@ -1,0 +1,124 @@
+// The window's engine on a real SDL audio device (the disk driver, writing what is played into a
+// file at the device's pace): a steady tone is started and halted five times, and each start and
+// each halt must be heard within three buffers of the frame the device had reached at the call,
+// however much of the song was rendered ahead. Frames, not times, are compared, so a slow machine
+// does not make it fail.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "../openmpt/gdm_builder.h"
+#include "platform/engine.h"
+#include "platform/openmpt/driver_file.h"
+#include "platform/services.h"
+
+namespace {
+
+const char kOutput[] = "played.raw";
+constexpr int kCycles = 5;
+constexpr std::int64_t kSlackFrames = 3 * 1024;  // the buffer being written, the one handed, one more
+constexpr std::int64_t kGapFrames = 512;         // quiet this long ends a sound (a wave crosses zero)
+
+// A looped square wave from row 0 on the beat channel: sound until it is halted.
+std::vector<std::uint8_t> toneSong() {
+    BuiltSong song;
+    song.sampleVolumes = {64};
+    song.patterns = {{{0, 4, kNoteC4, 1, {{0x0C, 64}}}}};
+    song.orders = {0};
+    return buildGdm(song);
+}
+
+// Frames the device has written so far.
+std::int64_t framesWritten() {
+    struct stat s {};
+    return stat(kOutput, &s) == 0 ? std::int64_t(s.st_size) / 4 : 0;
+}
+
+bool loud(const std::vector<std::int16_t>& samples, std::int64_t frame) {
+    return std::abs(samples[std::size_t(2 * frame)]) > 256 || std::abs(samples[std::size_t(2 * frame + 1)]) > 256;
+}
+
+int run() {
+    std::vector<std::uint8_t> song = toneSong();
+    std::ofstream("tone.gdm", std::ios::binary).write(reinterpret_cast<const char*>(song.data()),
+                                                      std::streamsize(song.size()));
+    std::uint16_t port = 0x220;
+    std::uint8_t irq = 5, dma = 1;
+    if (engineOpenDriver("SB16.MSE", 0, 45, 4096, &port, &irq, &dma) != 0) {
+        std::printf("FAIL: no audio device\n");
+        return 1;
+    }
+    std::uint8_t header[158];
+    std::uint16_t status = 0;
+    std::int16_t handle = fileOpen("tone.gdm");
+    engineLoadSong(handle, 0, &status, header);
+    fileClose(handle);
+    engineBeginMixing(8, 0);
+
+    std::int64_t startAt[kCycles], haltAt[kCycles];
+    for (int c = 0; c < kCycles; ++c) {
+        delayMs(150);  // silence rendered ahead meanwhile
+        startAt[c] = framesWritten();
+        enginePlay();
+        while (engineChannelLevel(4, 255) == 0) {
+        }
+        delayMs(200);  // sound rendered ahead meanwhile
+        haltAt[c] = framesWritten();
+        engineHalt();
+    }
+    delayMs(200);
+    engineEndMixing();
+    engineDropSong();
+    engineCloseDriver();
+
+    std::ifstream in(kOutput, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::copy(bytes.begin(), bytes.begin() + std::ptrdiff_t(samples.size() * 2), reinterpret_cast<char*>(samples.data()));
+    std::int64_t frames = std::int64_t(samples.size() / 2);
+    int failures = 0;
+    std::int64_t f = 0;
+    for (int c = 0; c < kCycles; ++c) {
+        while (f < frames && !loud(samples, f)) ++f;
+        std::int64_t onset = f, end = f;
+        for (; f < frames && f - end < kGapFrames; ++f)
+            if (loud(samples, f)) end = f + 1;
+        bool ok = onset >= startAt[c] && onset - startAt[c] <= kSlackFrames && end >= haltAt[c] &&
+                  end - haltAt[c] <= kSlackFrames;
+        std::printf("%s: cycle %d: started at frame %lld, heard from %lld; halted at %lld, heard until %lld\n",
+                    ok ? "ok" : "FAIL", c, static_cast<long long>(startAt[c]), static_cast<long long>(onset),
+                    static_cast<long long>(haltAt[c]), static_cast<long long>(end));
+        failures += ok ? 0 : 1;
+    }
+    if (frames == 0) std::printf("FAIL: nothing was played into %s\n", kOutput);
+    return failures == 0 && frames > 0 ? 0 : 1;
+}
+
+// A run that ended well keeps its window until a key; a test has nothing to show.
+int runAndLeave() {
+    int status = run();
+    for (const char* name : {kOutput, "tone.gdm", "SB16.MSE"}) unlink(name);
+    char folder[4096];
+    if (getcwd(folder, sizeof folder) && chdir("/") == 0) rmdir(folder);
+    std::fflush(stdout);
+    _exit(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    char folder[] = "/tmp/snv-audio-test-XXXXXX";
+    if (!mkdtemp(folder) || chdir(folder) != 0) return 1;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", kOutput, 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The driver file first: the machine starts only in a folder that holds part of a data set.
+    std::ofstream("SB16.MSE", std::ios::binary).write(
+        reinterpret_cast<const char*>(driverFileBytes("Sound Blaster 16", {44100, 16, 2}).data()), kDriverFileSize);
+    return platformStart(argc, argv, runAndLeave);
+}
