@@ -21,14 +21,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../../platform/openmpt/gdm_builder.h"
+#include "../../platform/sdl/engine_on_disk.h"
 #include "platform/engine.h"
-#include "platform/openmpt/driver_file.h"
 #include "platform/services.h"
 
 namespace {
@@ -116,9 +115,6 @@ double cpuSeconds(int who) {
 }
 
 int bench() {
-    std::vector<std::uint8_t> song = clickSong();
-    std::ofstream("click.gdm", std::ios::binary).write(reinterpret_cast<const char*>(song.data()),
-                                                       std::streamsize(song.size()));
     bool disk = std::string(std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "") == "disk";
     std::thread device;
     if (disk) {
@@ -126,18 +122,7 @@ int bench() {
         device = std::thread(drainDevice);
     }
 
-    std::uint16_t port = 0x220;
-    std::uint8_t irq = 5, dma = 1;
-    std::uint8_t result = engineOpenDriver("SB16.MSE", 0, 45, 4096, &port, &irq, &dma);
-    if (result != 0) {
-        std::printf("engineOpenDriver: %u (no audio device?)\n", unsigned(result));
-        return 1;
-    }
-    std::uint8_t header[158];
-    std::uint16_t status = 0;
-    std::int16_t handle = fileOpen("click.gdm");
-    engineLoadSong(handle, 0, &status, header);
-    fileClose(handle);
+    if (!openEngineWithSong(clickSong())) return 1;
     engineBeginMixing(8, 0);
     std::int64_t start = nowNs();
     double cpuStart = cpuSeconds(RUSAGE_THREAD), processStart = cpuSeconds(RUSAGE_SELF);
@@ -222,15 +207,11 @@ int benchAndLeave() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    char folder[] = "/tmp/snv-bench-XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0) return 1;
+    const char* folder = enterEngineFolder();
+    if (!folder) return 1;
     setenv("SDL_AUDIODRIVER", std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "disk", 1);
     setenv("SDL_DISKAUDIOFILE", kOutput, 1);
     setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
     std::printf("working in %s, audio driver %s\n", folder, std::getenv("SDL_AUDIODRIVER"));
-    // The driver file first: the machine starts only in a folder that holds part of a data set.
-    std::ofstream("SB16.MSE", std::ios::binary).write(
-        reinterpret_cast<const char*>(driverFileBytes("Sound Blaster 16", {44100, 16, 2}).data()), kDriverFileSize);
-
     return platformStart(argc, argv, benchAndLeave);
 }

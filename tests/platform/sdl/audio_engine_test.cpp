@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,8 +14,8 @@
 #include <vector>
 
 #include "../openmpt/gdm_builder.h"
+#include "engine_on_disk.h"
 #include "platform/engine.h"
-#include "platform/openmpt/driver_file.h"
 #include "platform/services.h"
 
 namespace {
@@ -44,20 +45,7 @@ bool loud(const std::vector<std::int16_t>& samples, std::int64_t frame) {
 }
 
 int run() {
-    std::vector<std::uint8_t> song = toneSong();
-    std::ofstream("tone.gdm", std::ios::binary).write(reinterpret_cast<const char*>(song.data()),
-                                                      std::streamsize(song.size()));
-    std::uint16_t port = 0x220;
-    std::uint8_t irq = 5, dma = 1;
-    if (engineOpenDriver("SB16.MSE", 0, 45, 4096, &port, &irq, &dma) != 0) {
-        std::printf("FAIL: no audio device\n");
-        return 1;
-    }
-    std::uint8_t header[158];
-    std::uint16_t status = 0;
-    std::int16_t handle = fileOpen("tone.gdm");
-    engineLoadSong(handle, 0, &status, header);
-    fileClose(handle);
+    if (!openEngineWithSong(toneSong())) return 1;
     engineBeginMixing(8, 0);
 
     std::int64_t startAt[kCycles], haltAt[kCycles];
@@ -102,7 +90,7 @@ int run() {
 // A run that ended well keeps its window until a key; a test has nothing to show.
 int runAndLeave() {
     int status = run();
-    for (const char* name : {kOutput, "tone.gdm", "SB16.MSE"}) unlink(name);
+    for (const char* name : {kOutput, "song.gdm", "SB16.MSE"}) unlink(name);
     char folder[4096];
     if (getcwd(folder, sizeof folder) && chdir("/") == 0) rmdir(folder);
     std::fflush(stdout);
@@ -112,13 +100,9 @@ int runAndLeave() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    char folder[] = "/tmp/snv-audio-test-XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0) return 1;
+    if (!enterEngineFolder()) return 1;
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", kOutput, 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // The driver file first: the machine starts only in a folder that holds part of a data set.
-    std::ofstream("SB16.MSE", std::ios::binary).write(
-        reinterpret_cast<const char*>(driverFileBytes("Sound Blaster 16", {44100, 16, 2}).data()), kDriverFileSize);
     return platformStart(argc, argv, runAndLeave);
 }
