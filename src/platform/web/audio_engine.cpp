@@ -24,9 +24,12 @@ void snv_sound_close();
 namespace {
 
 constexpr int kRingFrames = 16384;             // 370 ms at 44.1 kHz
-constexpr std::uint32_t kAheadFrames = 4096;    // rendered ahead of the worklet, 93 ms at 44.1 kHz
+constexpr std::uint32_t kAheadFrames = 8192;    // rendered ahead of the worklet, 186 ms at 44.1 kHz
 constexpr int kRenderFrames = 256;
-constexpr std::int64_t kRenderRestNs = 4000000; // the worklet takes 128 frames every 2.9 ms
+// The render thread's rest between two fills: the worklet takes about a quarter of what is ahead
+// meanwhile, and the player renders it again in one run, which costs it far less processor time
+// than a little every few milliseconds.
+constexpr std::int64_t kRenderRestNs = 46000000;
 // Longest rest of a poll: what is heard is known only from the worklet's count as read at a poll.
 constexpr std::int64_t kLongestRestNs = 1000000;
 constexpr std::int64_t kOpenTimeoutNs = 5000000000;
@@ -69,7 +72,10 @@ void renderLoop() {
     while (!we.rendererStop) {
         while (we.rendering) {
             std::uint32_t write = shared.writeFrame.load();
-            if (write - shared.readFrame.load() >= kAheadFrames) break;
+            std::uint32_t read = shared.readFrame.load();
+            std::uint32_t skip = shared.skipTo.load();
+            if (std::int32_t(skip - read) > 0) read = skip;  // the worklet jumps there at its next take
+            if (write - read >= kAheadFrames) break;
             deviceRenderSong(chunk, kRenderFrames);
             for (int i = 0; i < kRenderFrames; ++i) {
                 std::size_t at = std::size_t((write + std::uint32_t(i)) % kRingFrames) * 2;
