@@ -1,5 +1,6 @@
 // On a real X server: an event sent to a window that is gone no longer reaches the error handler
-// set before (Xlib's own ends the program), while every other error still does.
+// set before (Xlib's own ends the program), while every other error still does, also after SDL
+// has started and ended its video as the window does.
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -28,10 +29,12 @@ int failed(const char* what) {
 
 int main() {
     XSetErrorHandler(countError);
+    x11IgnoreEventsSentToGoneWindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return failed(SDL_GetError());
     SDL_Window* window = SDL_CreateWindow("x11 errors", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
     if (!window) return failed(SDL_GetError());
-    x11IgnoreEventsSentToGoneWindows(window);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
 
     // A second connection, as SDL's wake-ups use, and a window of its own that it then destroys.
     Display* other = XOpenDisplay(nullptr);
@@ -54,8 +57,6 @@ int main() {
         return failed("another error on a gone window did not reach the earlier handler");
 
     XCloseDisplay(other);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     std::printf("an event sent to a gone window is ignored; other errors still reach the earlier handler\n");
     return 0;
 }

@@ -380,6 +380,7 @@ int platformStart(int argc, char** argv, int (*entry)()) {
     catchEndSignals();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::string error;
+    x11IgnoreEventsSentToGoneWindows();
     if (SDL_Init(SDL_INIT_EVENTS) != 0 || !startVideo(&error)) {
         if (error.empty()) error = SDL_GetError();
         SDL_Quit();
@@ -399,7 +400,6 @@ int platformStart(int argc, char** argv, int (*entry)()) {
         SDL_Quit();
         return noDisplay(program, error.c_str());
     }
-    x11IgnoreEventsSentToGoneWindows(window);
     eventWaitOpen(hw.events, window);
     if (options.fullScreen) fullScreenSet(window, hw.fullScreen, true);
     SDL_StartTextInput();

@@ -1,8 +1,7 @@
 // X11 errors that must not end the program.
 #include "x11_errors.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include <SDL_config.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
@@ -22,14 +21,9 @@ int onXError(Display* display, XErrorEvent* error) {
 }  // namespace
 #endif
 
-void x11IgnoreEventsSentToGoneWindows(SDL_Window* window) {
+void x11IgnoreEventsSentToGoneWindows() {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     XErrorHandler before = XSetErrorHandler(onXError);
     if (before != onXError) previousHandler = before;
-#else
-    (void)window;
 #endif
 }
