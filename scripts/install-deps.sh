@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those missing; with sudo when not root.
-# With --bench also what the hand-run benchmarks compare against (DOSBox, for the window's CPU).
+# With --bench also what the hand-run benchmarks compare against and look with (DOSBox, for the
+# window's CPU; perf, for where a program's CPU goes).
 set -euo pipefail
 
 packages=(
@@ -28,7 +29,7 @@ packages=(
   clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(dosbox)
+  packages+=(dosbox linux-perf)
 fi
 
 missing=()
