@@ -14,6 +14,7 @@
 #include "frame_ring.h"
 #include "mkv_stream.h"
 #include "platform/common/text_screen.h"
+#include "platform/common/vga_state.h"
 #include "recorded_picture.h"
 
 namespace {
@@ -100,20 +101,27 @@ Screen graphicsScreen(int seed) {
 }
 
 void draw(RecordedPicture& picture, const Screen& s) {
-    if (s.text) {
-        TextScreen t;
-        textClear(t);
-        textWrite(t, "C:\\>");
-        drawTextPicture(picture, t, true);
-    } else {
-        drawGraphicsPicture(picture, s.pixels.data(), s.dac);
-    }
+    TextScreen t;
+    textClear(t);
+    textWrite(t, "C:\\>");
+    drawFramePicture(picture, VirtualFrame{0, 0, s.text ? kModeText : kModeGraphics, s.pixels.data(), s.dac, &t});
 }
 
-std::vector<std::uint8_t> afresh(int scale, const Screen& s) {
-    RecordedPicture p;
-    pictureInit(p, scale);
+// The recorder's picture of each kind: at a scale (indexed), or at a size of its own (scaled).
+struct Kind {
+    const char* name;
+    int scale, width, height;  // width 0: at the scale
+};
+
+void init(RecordedPicture& p, const Kind& k) {
+    if (k.width > 0) pictureInitSized(p, k.width, k.height);
+    else pictureInit(p, k.scale);
     pictureWants(p, false, true);
+}
+
+std::vector<std::uint8_t> afresh(const Kind& k, const Screen& s) {
+    RecordedPicture p;
+    init(p, k);
     draw(p, s);
     std::vector<std::uint8_t> yuv(std::size_t(p.width) * p.height * 3 / 2);
     pictureToYuv420(p, yuv.data());
@@ -126,32 +134,37 @@ TEST(Yuv420FromThePrevious, IsThePictureMadeAfresh) {
     Screen rowsChanged = base;
     for (int x = 0; x < 320; ++x) rowsChanged.pixels[std::size_t(17 * 320 + x)] ^= 0x55;
     rowsChanged.pixels[199 * 320 + 319] ^= 1;
+    Screen spriteMoved = base;
+    for (int y = 90; y < 100; ++y)
+        for (int x = 150; x < 160; ++x) spriteMoved.pixels[std::size_t(y * 320 + x)] = 3;
     Screen paletteChanged = base;
     paletteChanged.dac[base.pixels[5]][1] ^= 9;
-    Screen text{true, {}, {}};
+    Screen text{true, std::vector<std::uint8_t>(64000), {}};
     const struct {
         const char* name;
         std::vector<Screen> screens;
     } cases[] = {
         {"rows changed", {base, rowsChanged, base}},
+        {"a sprite moved", {base, spriteMoved, rowsChanged}},
         {"palette changed", {base, paletteChanged}},
         {"all changed", {base, graphicsScreen(3)}},
         {"the same again", {base, base}},
         {"text between", {base, text, base, rowsChanged}},
     };
-    for (int scale : {1, 2}) {
+    const Kind kinds[] = {{"scale 1", 1, 0, 0}, {"scale 2", 2, 0, 0}, {"1440x1080", 1, 1440, 1080},
+                          {"1920x1080, pillarboxed", 1, 1920, 1080}};
+    for (const Kind& kind : kinds) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+            SCOPED_TRACE(std::string(c.name) + " at " + kind.name);
             RecordedPicture p;
-            pictureInit(p, scale);
-            pictureWants(p, false, true);
+            init(p, kind);
             std::vector<std::uint8_t> previous, yuv;
             for (std::size_t i = 0; i < c.screens.size(); ++i) {
                 draw(p, c.screens[i]);
                 // A new buffer each time, not yet what it will be.
                 yuv.assign(std::size_t(p.width) * p.height * 3 / 2, 0xEE);
                 pictureToYuv420(p, yuv.data(), previous.empty() ? nullptr : previous.data());
-                EXPECT_EQ(yuv, afresh(scale, c.screens[i])) << "screen " << i;
+                ASSERT_EQ(yuv, afresh(kind, c.screens[i])) << "screen " << i;
                 previous = yuv;
             }
         }

@@ -67,12 +67,38 @@ void packYuv(const std::uint32_t* rgb, std::size_t count, std::vector<std::uint3
     }
 }
 
+// The part of a `w` x `h` screen that differs between `now` and `before` (empty when none does;
+// all of it when `before` is of another size).
+ScreenRect changedPart(const std::vector<std::uint32_t>& now, const std::vector<std::uint32_t>& before, int w, int h) {
+    if (before.size() != now.size()) return ScreenRect{0, 0, w, h};
+    int top = h, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* a = now.data() + std::size_t(y) * w;
+        const std::uint32_t* b = before.data() + std::size_t(y) * w;
+        if (std::memcmp(a, b, std::size_t(w) * 4) == 0) continue;
+        top = std::min(top, y);
+        bottom = y;
+        int x0 = 0, x1 = w - 1;
+        while (a[x0] == b[x0]) ++x0;
+        while (a[x1] == b[x1]) --x1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    if (bottom < 0) return ScreenRect{0, 0, 0, 0};
+    return ScreenRect{left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace
 
 void pictureWants(RecordedPicture& picture, bool rgb, bool yuv) {
     picture.wantRgb = rgb;
     picture.wantYuv = yuv;
-    if (yuv && picture.truecolour) picture.yuvPacked.assign(std::size_t(picture.width) * picture.height, 0xFF108080u);
+    if (yuv && picture.truecolour) {
+        picture.yuvPacked.assign(std::size_t(picture.width) * picture.height, 0xFF108080u);
+        picture.yuvScaled.clear();
+        picture.changedTop = 0;
+        picture.changedBottom = picture.height;
+    }
 }
 
 void pictureInitSized(RecordedPicture& picture, int width, int height) {
@@ -154,8 +180,17 @@ void drawFramePicture(RecordedPicture& picture, const VirtualFrame& frame) {
                          picture.argb.data() + std::size_t(r.y) * picture.width + r.x, picture.width);
         if (picture.wantYuv) {
             packYuv(picture.source.data(), std::size_t(w) * h, picture.yuvSource);
-            scalePicture(picture.scaler, picture.yuvSource.data(), w,
-                         picture.yuvPacked.data() + std::size_t(r.y) * picture.width + r.x, picture.width);
+            ScreenRect changed = w == picture.yuvScaledWidth ? changedPart(picture.yuvSource, picture.yuvScaled, w, h)
+                                                             : ScreenRect{0, 0, w, h};
+            ScreenRect part = scalerReach(picture.scaler, changed);
+            if (part.height > 0) {
+                scalePicturePart(picture.scaler, picture.yuvSource.data(), w,
+                                 picture.yuvPacked.data() + std::size_t(r.y) * picture.width + r.x, picture.width, part);
+                picture.changedTop = std::min(picture.changedTop, r.y + part.y);
+                picture.changedBottom = std::max(picture.changedBottom, r.y + part.y + part.height);
+            }
+            std::swap(picture.yuvScaled, picture.yuvSource);
+            picture.yuvScaledWidth = w;
         }
         return;
     }
@@ -198,13 +233,25 @@ int rowKind(const RecordedPicture& picture, int y) {
 }
 
 // The packed Y, U, V of the scaled picture into the planes, each chroma sample the mean of its
-// 2x2 block. A pair of rows the same as the pair above is copied from it.
-void truecolourToYuv420(const RecordedPicture& picture, std::uint8_t* yPlane, std::uint8_t* u, std::uint8_t* v) {
+// 2x2 block. A pair of rows the same as the pair above is copied from it, and one that has not
+// changed since the last conversion from that conversion's planes (`previous`).
+void truecolourToYuv420(const RecordedPicture& picture, std::uint8_t* yPlane, std::uint8_t* u, std::uint8_t* v,
+                        const std::uint8_t* previous) {
     const int w = picture.width, h = picture.height;
+    const std::size_t plane = std::size_t(w) * h;
     for (int y = 0; y < h; y += 2) {
+        std::uint8_t* yTop = yPlane + std::size_t(y) * w;
+        if (previous && (y + 2 <= picture.changedTop || y >= picture.changedBottom)) {
+            const std::uint8_t* uBefore = previous + plane + std::size_t(y / 2) * std::size_t(w / 2);
+            std::memcpy(yTop, previous + std::size_t(y) * w, 2 * std::size_t(w));
+            std::memcpy(u, uBefore, std::size_t(w / 2));
+            std::memcpy(v, uBefore + plane / 4, std::size_t(w / 2));
+            u += w / 2;
+            v += w / 2;
+            continue;
+        }
         if (y >= 2 && rowKind(picture, y) == rowKind(picture, y - 2) &&
             rowKind(picture, y + 1) == rowKind(picture, y - 1)) {
-            std::uint8_t* yTop = yPlane + std::size_t(y) * w;
             std::memcpy(yTop, yTop - 2 * w, 2 * std::size_t(w));
             std::memcpy(u, u - w / 2, std::size_t(w / 2));
             std::memcpy(v, v - w / 2, std::size_t(w / 2));
@@ -214,7 +261,6 @@ void truecolourToYuv420(const RecordedPicture& picture, std::uint8_t* yPlane, st
         }
         const std::uint32_t* top = picture.yuvPacked.data() + std::size_t(y) * w;
         const std::uint32_t* bottom = top + w;
-        std::uint8_t* yTop = yPlane + std::size_t(y) * w;
         std::uint8_t* yBottom = yTop + w;
         for (int x = 0; x < w; x += 2) {
             std::uint32_t a = top[x], b = top[x + 1], c = bottom[x], d = bottom[x + 1];
@@ -293,7 +339,9 @@ void pictureToYuv420(RecordedPicture& picture, std::uint8_t* yuv, const std::uin
     const int w = picture.width, h = picture.height;
     const std::size_t plane = std::size_t(w) * h;
     if (picture.truecolour) {
-        truecolourToYuv420(picture, yuv, yuv + plane, yuv + plane + plane / 4);
+        truecolourToYuv420(picture, yuv, yuv + plane, yuv + plane + plane / 4, previous);
+        picture.changedTop = h;
+        picture.changedBottom = 0;
         return;
     }
     Yuv table[256];

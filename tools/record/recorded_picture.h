@@ -44,6 +44,12 @@ struct RecordedPicture {
     bool wantYuv = false;              // yuvPacked is made
     std::vector<std::uint32_t> yuvPacked;  // width * height of 0xFF YY UU VV
     std::vector<std::uint32_t> yuvSource;  // the screen's own pixels so packed
+    // Only what changed on the screen is scaled again: the screen's packed pixels last scaled
+    // (at their own width), and the rows of yuvPacked changed since the last yuv420p conversion
+    // ([changedTop, changedBottom), all of them when nothing is known).
+    std::vector<std::uint32_t> yuvScaled;
+    int yuvScaledWidth = 0;
+    int changedTop = 0, changedBottom = 0;
     ScreenRect place{};                // where the 4:3 picture goes (black around it)
     Scaler scaler;
 };
