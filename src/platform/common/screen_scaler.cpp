@@ -60,6 +60,25 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t wa) {
     return 0xFF000000u | rb | g;
 }
 
+// Rows `a` and `b` mixed into `out`, `wa` of 256 parts of a: mix() on each pixel, four at a time.
+// Vectors of the compiler (GCC's and Clang's) keep it portable: to SIMD where the target has it,
+// else to the same scalar arithmetic.
+void mixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int n, std::uint32_t wa) {
+    typedef std::uint32_t Pixels __attribute__((vector_size(16)));
+    const std::uint32_t wb = 256 - wa;
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        Pixels x, y;
+        std::memcpy(&x, a + j, sizeof x);
+        std::memcpy(&y, b + j, sizeof y);
+        Pixels rb = ((x & 0xFF00FF) * wa + (y & 0xFF00FF) * wb + 0x800080) >> 8 & 0xFF00FF;
+        Pixels g = ((x & 0x00FF00) * wa + (y & 0x00FF00) * wb + 0x008000) >> 8 & 0x00FF00;
+        Pixels mixed = rb | g | 0xFF000000u;
+        std::memcpy(out + j, &mixed, sizeof mixed);
+    }
+    for (; j < n; ++j) out[j] = mix(a[j], b[j], wa);
+}
+
 // Any number of pixels `stride` apart mixed by their weights (summing to 256).
 inline std::uint32_t mixMany(const std::uint32_t* p, std::ptrdiff_t stride, const std::uint16_t* w, int n) {
     std::uint32_t r = 128, g = 128, b = 128;
@@ -145,9 +164,12 @@ void scalerPrepare(Scaler& s, int sourceWidth, int sourceHeight, int targetWidth
     s.rowReach = axisReach(s.rows, sourceHeight);
     s.columnsInPairs = !s.columns.count.empty();
     s.firstWeight.assign(s.columns.count.size(), 256);
+    s.blended.clear();
     for (std::size_t j = 0; j < s.columns.count.size(); ++j) {
         if (s.columns.count[j] > 2) s.columnsInPairs = false;
-        else if (s.columns.count[j] == 2) s.firstWeight[j] = s.columns.weights[std::size_t(s.columns.offset[j])];
+        if (s.columns.count[j] != 2) continue;
+        s.firstWeight[j] = s.columns.weights[std::size_t(s.columns.offset[j])];
+        s.blended.push_back(int(j));
     }
     s.wide.assign(std::size_t(std::max(0, sourceHeight)) * std::size_t(std::max(0, targetWidth)), 0);
 }
@@ -177,11 +199,12 @@ void scalePicturePart(Scaler& s, const std::uint32_t* source, int sourcePitch, s
         const std::uint32_t* from = source + std::ptrdiff_t(y) * sourcePitch;
         std::uint32_t* to = s.wide.data() + std::ptrdiff_t(y) * tw;
         if (s.columnsInPairs) {
+            // Each target column its first source column, then the few that blend two.
             const int* first = columns.first.data();
-            const std::uint16_t* w = s.firstWeight.data();
-            for (int j = j0; j < j1; ++j) {
-                const std::uint32_t* p = from + first[j];
-                to[j] = w[j] == 256 ? p[0] : mix(p[0], p[1], w[j]);
+            for (int j = j0; j < j1; ++j) to[j] = from[first[j]];
+            for (auto m = std::lower_bound(s.blended.begin(), s.blended.end(), j0); m != s.blended.end() && *m < j1; ++m) {
+                const std::uint32_t* p = from + first[*m];
+                to[*m] = mix(p[0], p[1], s.firstWeight[std::size_t(*m)]);
             }
             continue;
         }
@@ -201,8 +224,7 @@ void scalePicturePart(Scaler& s, const std::uint32_t* source, int sourcePitch, s
         if (n == 1) {
             std::memcpy(to, row, std::size_t(partWidth) * 4);
         } else if (n == 2) {
-            const std::uint32_t* next = row + tw;
-            for (int j = 0; j < partWidth; ++j) to[j] = mix(row[j], next[j], w[0]);
+            mixRows(row, row + tw, to, partWidth, w[0]);
         } else {
             for (int j = 0; j < partWidth; ++j) to[j] = mixMany(row + j, tw, w, n);
         }

@@ -55,9 +55,11 @@ struct Scaler {
     AxisWeights columns, rows;
     AxisReach columnReach, rowReach;
     // When no target column takes more than two source columns (any scale up): per target
-    // column the weight of its first source column, 256 when it takes only that one.
+    // column the weight of its first source column, 256 when it takes only that one, and in
+    // order the target columns that take two.
     bool columnsInPairs = false;
     std::vector<std::uint16_t> firstWeight;
+    std::vector<int> blended;
     std::vector<std::uint32_t> wide;  // each source row at the target's width
 };
 

@@ -275,6 +275,51 @@ TEST(Scaler, DrawingOnlyTheReachOfAChangeGivesTheWholePicture) {
         }
 }
 
+// The scale by its definition, slowly: each source row mixed across by the column weights, then
+// those rows mixed down by the row weights, each channel rounded after each step; alpha opaque.
+std::vector<std::uint32_t> scaledByDefinition(const std::vector<std::uint32_t>& source, int sourceWidth,
+                                              int sourceHeight, int targetWidth, int targetHeight) {
+    AxisWeights columns = axisWeights(sourceWidth, targetWidth), rows = axisWeights(sourceHeight, targetHeight);
+    auto mixed = [](const AxisWeights& a, int j, auto pixel) {
+        std::uint32_t out = 0xFF000000u;
+        for (int shift : {0, 8, 16}) {
+            std::uint32_t sum = 128;
+            for (int k = 0; k < a.count[std::size_t(j)]; ++k)
+                sum += (pixel(a.first[std::size_t(j)] + k) >> shift & 0xFF) * a.weights[std::size_t(a.offset[std::size_t(j)] + k)];
+            out |= (sum >> 8) << shift;
+        }
+        return out;
+    };
+    std::vector<std::uint32_t> across(std::size_t(sourceHeight) * targetWidth), out(std::size_t(targetHeight) * targetWidth);
+    for (int y = 0; y < sourceHeight; ++y)
+        for (int j = 0; j < targetWidth; ++j)
+            across[std::size_t(y) * targetWidth + j] =
+                mixed(columns, j, [&](int x) { return source[std::size_t(y) * sourceWidth + x]; });
+    for (int i = 0; i < targetHeight; ++i)
+        for (int j = 0; j < targetWidth; ++j)
+            out[std::size_t(i) * targetWidth + j] =
+                mixed(rows, i, [&](int y) { return across[std::size_t(y) * targetWidth + j]; });
+    return out;
+}
+
+// The scaler's quick ways (whole columns copied, blends only where two columns meet, rows of
+// blends four pixels at a time) give exactly what the definition gives.
+TEST(Scaler, EveryPixelAsTheDefinitionGivesIt) {
+    const int sizes[][4] = {{320, 200, 960, 720},  {320, 200, 933, 700}, {320, 200, 1920, 1440},
+                            {720, 400, 960, 720},  {720, 400, 1281, 711}, {720, 400, 640, 355},
+                            {320, 200, 203, 125},  {320, 200, 323, 201}, {7, 5, 9, 7}};
+    for (const auto& c : sizes) {
+        std::vector<std::uint32_t> source = noise(c[0], c[1], 3), out(std::size_t(c[2]) * c[3]);
+        Scaler scaler;
+        scalerPrepare(scaler, c[0], c[1], c[2], c[3]);
+        scalePicture(scaler, source.data(), c[0], out.data(), c[2]);
+        std::vector<std::uint32_t> expected = scaledByDefinition(source, c[0], c[1], c[2], c[3]);
+        int wrong = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) wrong += out[i] != expected[i];
+        EXPECT_EQ(wrong, 0) << sizeName(c[0], c[1]) << " to " << sizeName(c[2], c[3]);
+    }
+}
+
 TEST(Scaler, TheReachOfNothingIsNothing) {
     Scaler scaler;
     scalerPrepare(scaler, 320, 200, 960, 720);
