@@ -1,5 +1,6 @@
 // Small helpers for the converter tests: a scratch folder, files, random pictures and sprites.
 #pragma once
+#include "png_codec.h"
 #include "sci_format.h"
 #include "spr_format.h"
 
@@ -42,6 +43,15 @@ struct ScratchDir {
 inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Writes `png` as the PNG file `name` in `dir`; returns its path.
+inline std::string writePngFile(const ScratchDir& dir, const std::string& name, const convert::PngImage& png) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(convert::writePng(png, bytes, &error)) << error;
+    writeBytes(dir.file(name), bytes);
+    return dir.file(name);
 }
 
 inline std::vector<std::uint8_t> readBytes(const std::string& path) {

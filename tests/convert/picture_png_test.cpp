@@ -76,14 +76,6 @@ TEST(PictureToPng, IsA320x200PalettedImageShowingTheDacColours) {
     EXPECT_TRUE(png.chunks.empty()) << "only chunks asked for are collected";
 }
 
-std::string writePngFile(const ScratchDir& dir, const std::string& name, const convert::PngImage& png) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(convert::writePng(png, bytes, &error)) << error;
-    writeBytes(dir.file(name), bytes);
-    return dir.file(name);
-}
-
 std::vector<std::uint8_t> convertToSci(const ScratchDir& dir, const std::string& png,
                                        std::vector<std::string>* notesOut = nullptr) {
     std::vector<std::string> notes;

@@ -90,14 +90,6 @@ TEST(SpriteToPng, ARangePast255WrapsToTheStartOfThePalette) {
     EXPECT_EQ(convert::sprToPng(sprite, 0).pixels, (std::vector<std::uint8_t>{9, 255}));
 }
 
-std::string writePngFile(const ScratchDir& dir, const std::string& name, const convert::PngImage& png) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(convert::writePng(png, bytes, &error)) << error;
-    writeBytes(dir.file(name), bytes);
-    return dir.file(name);
-}
-
 std::vector<std::uint8_t> convertToSpr(const ScratchDir& dir, const std::string& png, std::uint8_t base,
                                        std::vector<std::string>* notesOut = nullptr) {
     std::vector<std::string> notes;

@@ -12,6 +12,19 @@ namespace convert {
 
 namespace {
 
+// Runs `body` (true when it succeeded) with libpng's error jump set to land here, so that a libpng
+// error gives false with the context's `message` set by the error callback; no info struct (out
+// of memory) gives false too.
+template <class Body>
+bool runGuarded(png_structp png, png_infop info, std::string& message, Body body) {
+    if (!info) {
+        message = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    return body();
+}
+
 struct ReadContext {
     const std::vector<std::uint8_t>* bytes = nullptr;
     std::size_t position = 0;
@@ -174,16 +187,13 @@ bool readPng(const std::vector<std::uint8_t>& bytes, std::uint32_t maxWidth, std
         return false;
     }
     png_infop info = png_create_info_struct(png);
-    volatile bool ok = false;  // set between setjmp and a possible longjmp
-    if (info && setjmp(png_jmpbuf(png)) == 0) {
+    bool ok = runGuarded(png, info, ctx.message, [&] {
         png_set_read_fn(png, &ctx, readBytes);
         if (!keepChunks.empty())
             png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ctx.keepNames.data(),
                                         int(keepChunks.size()));
-        ok = decode(png, info, ctx);
-    } else if (!info) {
-        ctx.message = "out of memory";
-    }
+        return decode(png, info, ctx);
+    });
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!ok && error) {
         if (ctx.tooLarge)
@@ -234,14 +244,11 @@ bool writePng(const PngImage& image, std::vector<std::uint8_t>& out, std::string
         return false;
     }
     png_infop info = png_create_info_struct(png);
-    volatile bool ok = false;  // set between setjmp and a possible longjmp
-    if (info && setjmp(png_jmpbuf(png)) == 0) {
+    bool ok = runGuarded(png, info, ctx.message, [&] {
         png_set_write_fn(png, &ctx, writeBytes, flushBytes);
         encode(png, info, ctx);
-        ok = true;
-    } else if (!info) {
-        ctx.message = "out of memory";
-    }
+        return true;
+    });
     png_destroy_write_struct(&png, info ? &info : nullptr);
     if (!ok && error) *error = "cannot encode the PNG: " + ctx.message;
     return ok;
