@@ -8,7 +8,22 @@ namespace assets {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
+
+// Fills the current path with `fill` (which it destroys), then strokes it in `outline` at width
+// `line` when `line` > 0.
+void fillAndOutline(cairo_t* cr, cairo_pattern_t* fill, Rgb outline, double line) {
+    cairo_set_source(cr, fill);
+    cairo_pattern_destroy(fill);
+    if (line > 0) {
+        cairo_fill_preserve(cr);
+        setColour(cr, outline);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
 }
+}  // namespace
 
 void starPath(cairo_t* cr, double cx, double cy, double r, double angle) {
     cairo_new_sub_path(cr);
@@ -26,17 +41,8 @@ void starPath(cairo_t* cr, double cx, double cy, double r, double angle) {
 
 void drawStar(cairo_t* cr, double cx, double cy, double r, double angle, Rgb fill, Rgb outline, double line) {
     starPath(cr, cx, cy, r, angle);
-    cairo_pattern_t* p = radialGradient(cx - r * 0.2, cy - r * 0.3, r * 1.2, {{0, scaled(fill, 1.3)}, {1, fill}});
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-    if (line > 0) {
-        cairo_fill_preserve(cr);
-        setColour(cr, outline);
-        cairo_set_line_width(cr, line);
-        cairo_stroke(cr);
-    } else {
-        cairo_fill(cr);
-    }
+    fillAndOutline(cr, radialGradient(cx - r * 0.2, cy - r * 0.3, r * 1.2, {{0, scaled(fill, 1.3)}, {1, fill}}),
+                   outline, line);
 }
 
 void drawBubble(cairo_t* cr, double cx, double cy, double r, double alpha) {
@@ -165,17 +171,8 @@ void drawHeart(cairo_t* cr, double cx, double cy, double w, Rgb fill, Rgb outlin
     cairo_curve_to(cr, cx - s * 1.2, cy + s * 0.1, cx - s * 1.1, cy - s * 0.95, cx, cy - s * 0.45);
     cairo_curve_to(cr, cx + s * 1.1, cy - s * 0.95, cx + s * 1.2, cy + s * 0.1, cx, cy + s * 0.9);
     cairo_close_path(cr);
-    cairo_pattern_t* p = radialGradient(cx - s * 0.3, cy - s * 0.4, s * 1.6, {{0, scaled(fill, 1.4)}, {1, fill}});
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-    if (line > 0) {
-        cairo_fill_preserve(cr);
-        setColour(cr, outline);
-        cairo_set_line_width(cr, line);
-        cairo_stroke(cr);
-    } else {
-        cairo_fill(cr);
-    }
+    fillAndOutline(cr, radialGradient(cx - s * 0.3, cy - s * 0.4, s * 1.6, {{0, scaled(fill, 1.4)}, {1, fill}}),
+                   outline, line);
 }
 
 }  // namespace assets
