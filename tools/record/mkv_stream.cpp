@@ -59,6 +59,18 @@ std::string unsignedValue(std::uint64_t v) {
 
 void putUnsigned(std::string& out, std::uint32_t id, std::uint64_t v) { putElement(out, id, unsignedValue(v)); }
 
+// A track entry's fields before its codec's own: number (also its uid), type (1 video, 2 audio),
+// no lacing, the codec.
+std::string trackEntry(int number, std::uint64_t type, const char* codec) {
+    std::string entry;
+    putUnsigned(entry, kTrackNumber, std::uint64_t(number));
+    putUnsigned(entry, kTrackUid, std::uint64_t(number));
+    putUnsigned(entry, kTrackType, type);
+    putUnsigned(entry, kFlagLacing, 0);
+    putElement(entry, kCodecId, codec);
+    return entry;
+}
+
 void putFloat(std::string& out, std::uint32_t id, double v) {
     std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
     std::string s;
@@ -177,12 +189,7 @@ bool mkvBegin(MkvStream& stream, std::FILE* out, const MkvVideo& v, int audioRat
         putUnsigned(video, kDisplayUnit, 3);  // display aspect ratio
         // The raw pictures' FourCC: packed 24-bit RGB, or I420.
         putElement(video, kColourSpace, v.pixels == MkvPixels::yuv420p ? std::string("I420") : std::string("RGB\x18", 4));
-        std::string videoTrack;
-        putUnsigned(videoTrack, kTrackNumber, kVideoTrack);
-        putUnsigned(videoTrack, kTrackUid, kVideoTrack);
-        putUnsigned(videoTrack, kTrackType, 1);
-        putUnsigned(videoTrack, kFlagLacing, 0);
-        putElement(videoTrack, kCodecId, "V_UNCOMPRESSED");
+        std::string videoTrack = trackEntry(kVideoTrack, 1, "V_UNCOMPRESSED");
         putUnsigned(videoTrack, kDefaultDuration, std::uint64_t(v.frameDurationNs));
         putElement(videoTrack, kVideo, video);
         putElement(tracks, kTrackEntry, videoTrack);
@@ -193,12 +200,7 @@ bool mkvBegin(MkvStream& stream, std::FILE* out, const MkvVideo& v, int audioRat
         putFloat(audio, kSamplingFrequency, double(audioRate));
         putUnsigned(audio, kChannels, std::uint64_t(stream.audioChannels));
         putUnsigned(audio, kBitDepth, 16);
-        std::string audioTrack;
-        putUnsigned(audioTrack, kTrackNumber, kAudioTrack);
-        putUnsigned(audioTrack, kTrackUid, kAudioTrack);
-        putUnsigned(audioTrack, kTrackType, 2);
-        putUnsigned(audioTrack, kFlagLacing, 0);
-        putElement(audioTrack, kCodecId, "A_PCM/INT/LIT");
+        std::string audioTrack = trackEntry(kAudioTrack, 2, "A_PCM/INT/LIT");
         putElement(audioTrack, kAudio, audio);
         putElement(tracks, kTrackEntry, audioTrack);
     }
