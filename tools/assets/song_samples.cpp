@@ -163,7 +163,7 @@ GdmSample plucked(const char* name, const char* file, double seconds, double los
     // The first cycle is the raw burst; let it in gently.
     for (int i = 0; i < kCycle; ++i) v[std::size_t(i)] *= double(i) / kCycle;
     std::size_t fade = std::min<std::size_t>(frames, 2048);
-    for (std::size_t i = 0; i < fade; ++i) v[frames - 1 - i] *= double(i) / fade;
+    for (std::size_t i = 0; i < fade; ++i) v[frames - 1 - i] *= double(i) / double(fade);
     return sampleOf(name, file, v, kPitchedRate, volume);
 }
 
@@ -176,7 +176,7 @@ GdmSample drum(const char* name, const char* file, double seconds, int volume,
     for (std::size_t i = 0; i < v.size(); ++i) v[i] = voice(double(i) / kDrumRate);
     // A short fade at the end so the sound never stops on a step.
     std::size_t fade = std::min<std::size_t>(v.size(), 256);
-    for (std::size_t i = 0; i < fade; ++i) v[v.size() - 1 - i] *= double(i) / fade;
+    for (std::size_t i = 0; i < fade; ++i) v[v.size() - 1 - i] *= double(i) / double(fade);
     return sampleOf(name, file, v, kDrumRate, volume);
 }
 

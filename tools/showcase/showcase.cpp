@@ -40,7 +40,9 @@ constexpr Box kMiddle{108, 30, 211, 170};
 constexpr Box kWave{216, 30, 315, 98};
 constexpr Box kScaled{216, 102, 315, 170};
 
-void frame(const Box& b) { drawRect(b.left, b.top, b.right, b.bottom, kFrame); }
+void frame(const Box& b) {
+    drawRect(std::int16_t(b.left), std::int16_t(b.top), std::int16_t(b.right), std::int16_t(b.bottom), kFrame);
+}
 
 // A tiny 3x5 pixel alphabet for the panels' labels, drawn point by point: the big font would
 // not fit. Each letter is five rows of three pixels, '#' set.
@@ -72,7 +74,8 @@ void labelPanel(const Box& b, const char* text) {
     drawLabel(b.left + 2, b.top + 2, text, kInk);
 }
 void clearInside(const Box& b, std::uint8_t colour) {
-    fillRect(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1, colour);
+    fillRect(std::int16_t(b.left + 1), std::int16_t(b.top + 1), std::int16_t(b.right - 1), std::int16_t(b.bottom - 1),
+             colour);
 }
 
 // A small generator of the showcase's own, for the stars.
