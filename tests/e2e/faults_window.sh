@@ -26,13 +26,8 @@ case=$1
 bin=$2
 data=$3
 send_close=$4
-work=$(mktemp -d "${TMPDIR:-/tmp}/snv-faults.XXXXXX")
-fail() {
-  echo "FAIL: $case: $*"
-  echo "(output kept in $work)"
-  exit 1
-}
-source "$(dirname "$0")/window_harness.sh"
+fail_context=$case
+source "$(dirname "$0")/window_harness.sh" faults
 
 no_window() { ! find_window; }
 
@@ -40,31 +35,11 @@ for f in inrbild.sci indi1.spr vup-indi.gdm MSE.CFG SB16.MSE; do
   [ -f "$data/$f" ] || { echo "SKIP: the data set in $data is not complete yet (no $f)"; exit 77; }
 done
 
-press() {
-  xdotool windowfocus --sync "$window" 2>/dev/null
-  xdotool key --clearmodifiers "$@"
-}
-
 # Sleeps until $1 ms after the demo started.
 sleep_until() {
   local left=$(($1 - ($(now_ms) - started_at)))
   [ "$left" -gt 0 ] && sleep "$((left / 1000)).$(printf %03d $((left % 1000)))"
   kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended by itself before $1 ms: $(cat "$work/stdout.txt" "$work/stderr.txt")"
-}
-
-# Waits at most $1 ms for the demo to end; sets `status`.
-wait_exit() {
-  local limit=$1
-  (sleep "$((limit / 1000)).$(printf %03d $((limit % 1000)))"; kill -KILL "$demo_pid" 2>/dev/null; touch "$work/killed") &
-  local watchdog=$!
-  wait "$demo_pid"
-  status=$?
-  # SIGKILL: a watchdog stopped before it has started running would otherwise run the harness's
-  # clean-up, which ends Xvfb.
-  kill -KILL "$watchdog" 2>/dev/null
-  wait "$watchdog" 2>/dev/null
-  demo_pid=""
-  [ -e "$work/killed" ] && fail "the demo did not end within $limit ms (a hang)"
 }
 
 # Closes the window and expects a prompt end with status 0 and no window left.
@@ -88,7 +63,7 @@ end_after_credits() {
   wait_for 8000 grep -q "MrGrynkorv har inga kompisar!" "$work/stdout.txt" || fail "the run did not reach the credits"
   sleep 0.3
   kill -0 "$demo_pid" 2>/dev/null || fail "the window closed before a key after the credits"
-  press Return
+  press_key Return
   wait_exit 2000
   [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
   expect_credits_on_stdout
@@ -108,7 +83,7 @@ close-closing)
   start_xvfb
   start_demo "$data"
   sleep_until 1000
-  press space
+  press_key space
   sleep 1.5
   kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended during the closing picture"
   close_and_expect_end
@@ -118,7 +93,7 @@ close-credits)
   start_xvfb
   start_demo "$data"
   sleep_until 1000
-  press space
+  press_key space
   wait_for 8000 grep -q "MrGrynkorv har inga kompisar!" "$work/stdout.txt" || fail "the run did not reach the credits"
   sleep 0.5
   close_and_expect_end
@@ -143,7 +118,7 @@ no-audio)
   start_demo "$data" SDL_AUDIODRIVER=no-such-driver
   wait_for 3000 grep -q "Sound device does not respond" "$work/stdout.txt" || fail "no message: $(cat "$work/stdout.txt")"
   sleep_until 2000
-  press space
+  press_key space
   end_after_credits
   ;;
 
@@ -158,7 +133,7 @@ device-stalls)
   # With the sound no longer heard the song cannot pace the scenes; the stand-in song takes over
   # after a second, so the scene sees the key at its next test and the text screen follows.
   sleep_until 5500
-  press space
+  press_key space
   sleep 2.5
   import -window "$window" -depth 8 "ppm:$work/after-key.ppm" 2>>"$work/import.log"
   mean=$(convert "$work/after-key.ppm" -format '%[fx:mean]' info:)
@@ -188,7 +163,7 @@ many-keys)
   sleep_until 1000
   keys=()
   for i in $(seq 1 100); do keys+=(a Left 7); done
-  press --delay 0 "${keys[@]}"
+  press_key --delay 0 "${keys[@]}"
   end_after_credits
   ;;
 
@@ -204,7 +179,7 @@ file-removed)
     fail "no message for the removed picture: $(cat "$work/stdout.txt")"
   sleep 0.5
   kill -0 "$demo_pid" 2>/dev/null || fail "the program did not wait for a key after the message"
-  press x
+  press_key x
   wait_exit 2000
   [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
   ! grep -q "MrGrynkorv" "$work/stdout.txt" || fail "credits after a missing picture"
@@ -257,12 +232,12 @@ closed-streams)
     wait_for 10000 window_or_end
     [ -n "$window" ] || fail "$closed closed: no window appeared"
     sleep_until 1500
-    press space
+    press_key space
     # The closing picture takes 3000 ms; then a key ends the text screen of the credits.
     sleep 3.5
     for attempt in 1 2 3 4 5 6; do
       kill -0 "$demo_pid" 2>/dev/null || break
-      press Return
+      press_key Return
       sleep 0.5
     done
     wait_exit 2000

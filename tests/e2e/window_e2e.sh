@@ -18,13 +18,7 @@ bin=$2
 data=${3:-}
 checker=${4:-}
 send_close=${5:-}
-work=$(mktemp -d "${TMPDIR:-/tmp}/snv-e2e.XXXXXX")
-fail() {
-  echo "FAIL: $*"
-  echo "(screenshots and output kept in $work)"
-  exit 1
-}
-source "$(dirname "$0")/window_harness.sh"
+source "$(dirname "$0")/window_harness.sh" e2e
 
 # The tools and the checker first, then the shared Xvfb start.
 start_checked_xvfb() {
@@ -33,11 +27,6 @@ start_checked_xvfb() {
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
   done
   start_xvfb
-}
-
-press_key() {
-  xdotool windowfocus --sync "$window" 2>/dev/null
-  xdotool key --clearmodifiers "$1"
 }
 
 # Takes a screenshot of the window's contents as $work/$1.ppm.
@@ -61,19 +50,6 @@ shoot_until() {
   done
   echo "$name: $(cat "$work/$name-$n.check" 2>/dev/null)"
   return 1
-}
-
-# Waits for the demo to end by itself within $1 ms; sets `status`.
-wait_exit() {
-  local limit=$1
-  (sleep "$((limit / 1000)).$(printf %03d $((limit % 1000)))"; kill -KILL "$demo_pid" 2>/dev/null; touch "$work/killed") &
-  local watchdog=$!
-  wait "$demo_pid"
-  status=$?
-  kill "$watchdog" 2>/dev/null
-  wait "$watchdog" 2>/dev/null
-  demo_pid=""
-  [ -e "$work/killed" ] && fail "the demo did not end within $limit ms"
 }
 
 # The credits as the text screen shows them at the end, into $1.

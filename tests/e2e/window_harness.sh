@@ -1,6 +1,17 @@
-# The shared part of the window tests, sourced by them: an Xvfb of their own, the demo started on
-# it, and waits with limits. The sourcing script sets `work` (its scratch folder) and `bin` (the
-# demo) and defines `fail MESSAGE` before it sources this file.
+# The shared part of the window tests, sourced by them as `source window_harness.sh NAME`: a
+# scratch folder, an Xvfb of their own, the demo started on it, keys, and waits with limits. The
+# sourcing script sets `bin` (the demo) before it starts it, and may set `fail_context` (put before
+# each failure's message) before it sources this file.
+
+# The scratch folder, kept for a look: the output, the screenshots and the logs.
+work=$(mktemp -d "${TMPDIR:-/tmp}/snv-$1.XXXXXX")
+
+# Ends the test with status 1 and MESSAGE.
+fail() {
+  echo "FAIL: ${fail_context:+$fail_context: }$*"
+  echo "(output kept in $work)"
+  exit 1
+}
 
 xvfb_pid=""
 demo_pid=""
@@ -87,3 +98,25 @@ geometry() { xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Position/ {
 
 # True when the window is at place $1 ("X,Y") with size $2 ("WxH").
 window_is() { [ "$(geometry)" = "$1 $2" ]; }
+
+# Presses the keys in the arguments (xdotool key's) in the demo's window.
+press_key() {
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key --clearmodifiers "$@"
+}
+
+# Waits at most $1 ms for the demo to end; sets `status`. A demo still running then is killed and
+# the test fails (a hang).
+wait_exit() {
+  local limit=$1
+  (sleep "$((limit / 1000)).$(printf %03d $((limit % 1000)))"; kill -KILL "$demo_pid" 2>/dev/null; touch "$work/killed") &
+  local watchdog=$!
+  wait "$demo_pid"
+  status=$?
+  # SIGKILL: a watchdog stopped before it has started running would otherwise run the harness's
+  # clean-up, which ends Xvfb.
+  kill -KILL "$watchdog" 2>/dev/null
+  wait "$watchdog" 2>/dev/null
+  demo_pid=""
+  [ -e "$work/killed" ] && fail "the demo did not end within $limit ms (a hang); stdout: $(cat "$work/stdout.txt" 2>/dev/null)"
+}

@@ -15,13 +15,7 @@ set -uo pipefail
 mode=$1
 build=$2
 source_dir=${3:-}
-work=$(mktemp -d "${TMPDIR:-/tmp}/snv-install.XXXXXX")
-fail() {
-  echo "FAIL: $*"
-  echo "(output kept in $work)"
-  exit 1
-}
-source "$(dirname "$0")/../e2e/window_harness.sh"
+source "$(dirname "$0")/../e2e/window_harness.sh" install
 
 programs="snorkelvisan snorkelvisan-showcase snorkelvisan-setup snorkelvisan-record snorkelvisan-convert snorkelvisan-assets"
 prefix=/usr/local
@@ -41,21 +35,6 @@ expect_prefix_untouched() {
   local changed
   changed=$(find "$root" -newer "$work/installed" | head -5)
   [ -z "$changed" ] || fail "written below the prefix at run time: $changed"
-}
-
-press_key() {
-  xdotool windowfocus --sync "$window" 2>/dev/null
-  xdotool key --clearmodifiers "$1"
-}
-
-# Waits for the demo to end within $1 ms; sets `status`.
-wait_exit() {
-  local until=$(($(now_ms) + $1))
-  while kill -0 "$demo_pid" 2>/dev/null && [ "$(now_ms)" -lt "$until" ]; do sleep 0.1; done
-  kill -0 "$demo_pid" 2>/dev/null && fail "it did not end within $1 ms; stdout: $(cat "$work/stdout.txt")"
-  wait "$demo_pid"
-  status=$?
-  demo_pid=""
 }
 
 # The environment of a user with a home of their own and no XDG folders set.
