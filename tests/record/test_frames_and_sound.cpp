@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/sdl/text_glyphs.h"
+#include "platform/common/text_glyphs.h"
 #include "png_codec.h"
 #include "recorder_run.h"
 #include "sci_format.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/common/vga_state.h"
-#include "platform/sdl/screen_image.h"
-#include "platform/sdl/text_glyphs.h"
+#include "platform/common/screen_image.h"
+#include "platform/common/text_glyphs.h"
 
 namespace {
 

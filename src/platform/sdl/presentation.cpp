@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "../common/vga_state.h"
-#include "screen_image.h"
+#include "../common/screen_image.h"
 #include "shown_frame.h"
 
 namespace {

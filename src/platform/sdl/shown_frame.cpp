@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../common/screen_image.h"
+#include "../common/text_glyphs.h"
 #include "../common/vga_state.h"
-#include "screen_image.h"
-#include "text_glyphs.h"
 
 namespace {
 

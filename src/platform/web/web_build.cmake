@@ -9,7 +9,7 @@ if(NOT EXISTS "${SNV_OPENMPT_WASM}/lib/libopenmpt.a")
   message(FATAL_ERROR "No libopenmpt for WebAssembly in SNV_OPENMPT_WASM='${SNV_OPENMPT_WASM}': "
                       "run scripts/build-libopenmpt-wasm.sh and pass the folder it prints")
 endif()
-foreach(tool snorkelvisan-assets src/platform/sdl/snv_make_text_glyphs)
+foreach(tool snorkelvisan-assets src/platform/snv_make_text_glyphs)
   if(NOT EXISTS "${SNV_NATIVE_BUILD}/${tool}")
     message(FATAL_ERROR "${SNV_NATIVE_BUILD}/${tool} is missing: build the desktop tree first (make build)")
   endif()
@@ -32,8 +32,8 @@ set(SNV_TEXT_GLYPHS ${CMAKE_BINARY_DIR}/generated/text_glyphs.cpp)
 add_custom_command(
   OUTPUT ${SNV_TEXT_GLYPHS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND ${SNV_NATIVE_BUILD}/src/platform/sdl/snv_make_text_glyphs ${SNV_CONSOLE_FONT} ${SNV_TEXT_GLYPHS}
-  DEPENDS ${SNV_NATIVE_BUILD}/src/platform/sdl/snv_make_text_glyphs ${SNV_CONSOLE_FONT}
+  COMMAND ${SNV_NATIVE_BUILD}/src/platform/snv_make_text_glyphs ${SNV_CONSOLE_FONT} ${SNV_TEXT_GLYPHS}
+  DEPENDS ${SNV_NATIVE_BUILD}/src/platform/snv_make_text_glyphs ${SNV_CONSOLE_FONT}
   COMMENT "Making the text screen's glyphs")
 add_custom_target(snv_text_glyphs DEPENDS ${SNV_TEXT_GLYPHS})
 

@@ -17,7 +17,7 @@
 #include "../common/terminal_output.h"
 #include "../common/vga_state.h"
 #include "../services.h"
-#include "key_map.h"
+#include "../common/key_map.h"
 
 extern "C" {
 // The page's side (web_library.js), run on the page's thread.

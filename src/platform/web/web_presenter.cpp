@@ -11,7 +11,7 @@
 #include "../common/published_screen.h"
 #include "../common/screen_scaler.h"
 #include "../common/vga_state.h"
-#include "screen_image.h"
+#include "../common/screen_image.h"
 #include "web_machine.h"
 
 namespace {

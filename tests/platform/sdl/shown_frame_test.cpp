@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/screen_image.h"
 #include "platform/common/vga_state.h"
-#include "screen_image.h"
 #include "shown_frame.h"
 
 namespace {

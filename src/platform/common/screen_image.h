@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "../common/screen_scaler.h"
-#include "../common/text_screen.h"
+#include "screen_scaler.h"
+#include "text_screen.h"
 
 constexpr int kGraphicsWidth = 320;
 constexpr int kGraphicsHeight = 200;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../common/cp437.h"
+#include "../cp437.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(out, "// The text screen's CP437 glyphs in 9x16 cells, made by make_text_glyphs from %s.\n", argv[1]);
-    std::fprintf(out, "#include \"text_glyphs.h\"\n\nconst std::uint16_t kTextGlyphs[256][kGlyphHeight] = {\n");
+    std::fprintf(out, "#include \"platform/common/text_glyphs.h\"\n\nconst std::uint16_t kTextGlyphs[256][kGlyphHeight] = {\n");
     for (int code = 0; code < 256; ++code) {
         std::fprintf(out, "    {");
         for (int row = 0; row < 16; ++row) std::fprintf(out, "%s0x%03X", row ? ", " : "", glyphs[code][row]);

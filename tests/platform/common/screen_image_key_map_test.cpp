@@ -1,14 +1,14 @@
-// The window backend's pure parts: the key table, text to CP437, the DAC colours, the text
-// screen's cells and glyphs and the cursor blink.
+// The monitor and keyboard that the window, the page and the recorder share: the key table, text
+// to CP437, the DAC colours, the text screen's cells and glyphs and the cursor blink.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "key_map.h"
 #include "platform/common/cp437.h"
+#include "platform/common/key_map.h"
+#include "platform/common/screen_image.h"
+#include "platform/common/text_glyphs.h"
 #include "platform/common/vga_state.h"
-#include "screen_image.h"
-#include "text_glyphs.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "../common/cp437.h"
+#include "cp437.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The monitor's view of the VGA: DAC colours, text cells and the cursor's blink.
 #include "screen_image.h"
 
-#include "../common/vga_state.h"
+#include "vga_state.h"
 #include "text_glyphs.h"
 
 namespace {
