@@ -33,29 +33,24 @@ void drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
     const int sx = signOf(dx), sy = signOf(dy);
     int x = x1, y = y1;
     store(x, y, colour);
-    if (adx >= ady) {
-        int err = adx >> 1;
-        for (int n = 0; n < adx; ++n) {
-            err += ady;
-            if (err >= adx) {
-                err -= adx;
-                y += sy;
+    // One step a pixel along the longer axis (`major`), the shorter one (`minor`) stepping when
+    // its accumulated error reaches the longer difference; the error starts at half of it.
+    auto walk = [&](int& major, int& minor, int majorDiff, int minorDiff, int majorStep, int minorStep) {
+        int err = majorDiff >> 1;
+        for (int n = 0; n < majorDiff; ++n) {
+            err += minorDiff;
+            if (err >= majorDiff) {
+                err -= majorDiff;
+                minor += minorStep;
             }
-            x += sx;
+            major += majorStep;
             store(x, y, colour);
         }
-    } else {
-        int err = ady >> 1;
-        for (int n = 0; n < ady; ++n) {
-            err += adx;
-            if (err >= ady) {
-                err -= ady;
-                x += sx;
-            }
-            y += sy;
-            store(x, y, colour);
-        }
-    }
+    };
+    if (adx >= ady)
+        walk(x, y, adx, ady, sx, sy);
+    else
+        walk(y, x, ady, adx, sy, sx);
 }
 
 void drawRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t colour) {
