@@ -24,6 +24,7 @@
 #include "recorded_picture.h"
 #include "sound_track.h"
 #include "staged_outputs.h"
+#include "written_file.h"
 #include "video_pipe.h"
 
 namespace {
@@ -185,11 +186,8 @@ bool writeTrace(const std::string& path, const std::string& shown, std::string& 
     bool ok = f != nullptr;
     for (const std::string& line : virtualTrace())
         if (ok) ok = std::fprintf(f, "%s\n", line.c_str()) >= 0;
-    int e = errno;
-    if (f && std::fclose(f) != 0 && ok) {
-        ok = false;
-        e = errno;
-    }
+    int e;
+    ok = closeWrittenFile(f, ok, &e);
     if (!ok) error = "cannot write the trace to " + shown + ": " + std::strerror(e);
     return ok;
 }

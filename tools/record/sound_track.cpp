@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "written_file.h"
+
 namespace {
 
 constexpr std::int64_t kContinuityFrames = 2;
@@ -76,11 +78,8 @@ bool writeWavFile(const std::string& path, const std::string& shown, const Sound
     bytes.resize(44 + std::size_t(dataBytes), 0);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    int e = errno;
-    if (f && std::fclose(f) != 0 && ok) {
-        ok = false;
-        e = errno;
-    }
+    int e;
+    ok = closeWrittenFile(f, ok, &e);
     if (!ok) error = "cannot write " + shown + ": " + std::strerror(e);
     return ok;
 }
