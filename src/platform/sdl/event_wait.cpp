@@ -58,6 +58,7 @@ bool eventWaitUntil(EventWait& w, std::int64_t untilNs) {
     pollfd connection{w.fd, POLLIN, 0};
     if (poll(&connection, 1, msUntil(now, untilNs)) <= 0) return false;
     w.lastReadNs = windowNowNs();
+    w.mayHaveAsked = true;
     return true;
 }
 

@@ -29,8 +29,9 @@ struct Presenter {
     bool cursorShown = false;
     // The frame and the picture it shows; its scaling is the window's choice.
     ShownFrame shown;
-    // Where `shown` was last drawn: the window's surface, into its pixels or into `frame` (with a
-    // renderer, or for a surface of another pixel format). Another place is drawn whole.
+    // Where `shown` was last drawn: the window's surface (or the renderer's texture) and the
+    // pixels drawn into, the surface's own or `frame` (with a renderer, or for a surface of
+    // another pixel format). Anywhere else the frame is drawn whole.
     const void* drawnSurface = nullptr;
     const std::uint32_t* drawnInto = nullptr;
     std::vector<std::uint32_t> frame;
