@@ -247,7 +247,8 @@ std::int64_t nextLookNs(std::int64_t now) {
 
 // The main thread's loop: takes SDL's events as they come, and once a refresh looks at the
 // signals, the demo's end and the published screen, presenting it when it changed (or the cursor
-// blinked). No other thread wakes it. A look that finds nothing new makes no call to SDL.
+// blinked). No other thread wakes it. A look that finds nothing new costs a lock and a system
+// call (on X11; see event_wait.h).
 void runHardware(Hardware& hw) {
     std::int64_t lookNs = 0;
     while (hw.phase != Phase::done) {
