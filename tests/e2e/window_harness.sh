@@ -18,8 +18,16 @@ demo_pid=""
 window=""
 demo_args=()  # the demo's command line, for start_demo
 
+# The demo goes first, and Xvfb only once it has: a demo whose X server goes away under it ends
+# through Xlib's exit(), not its own quit.
 cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+  if [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null; then
+    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+      kill -0 "$demo_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$demo_pid" 2>/dev/null
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
 }
