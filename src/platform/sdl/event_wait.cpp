@@ -54,6 +54,13 @@ bool eventWaitUntil(EventWait& w, std::int64_t untilNs) {
     // server would never answer. Xlib's flush reads the connection too, so only once after SDL ran.
     if (w.mayHaveAsked) XFlush(static_cast<Display*>(w.display));
     w.mayHaveAsked = false;
+    // Events Xlib has already taken off the connection (with a reply, or while flushing) no
+    // longer show on it: SDL reads them now.
+    if (XEventsQueued(static_cast<Display*>(w.display), QueuedAlready) > 0) {
+        w.lastReadNs = now;
+        w.mayHaveAsked = true;
+        return true;
+    }
 #endif
     pollfd connection{w.fd, POLLIN, 0};
     if (poll(&connection, 1, msUntil(now, untilNs)) <= 0) return false;
