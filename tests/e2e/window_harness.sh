@@ -22,11 +22,7 @@ demo_args=()  # the demo's command line, for start_demo
 # through Xlib's exit(), not its own quit.
 cleanup() {
   if [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null; then
-    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
-      kill -0 "$demo_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$demo_pid" 2>/dev/null
+    wait_for 2000 demo_gone || kill -KILL "$demo_pid" 2>/dev/null
   fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
@@ -74,7 +70,8 @@ find_window() {
 }
 
 # True once the demo's window is there or the demo has ended.
-window_or_end() { find_window || ! kill -0 "$demo_pid" 2>/dev/null; }
+demo_gone() { ! kill -0 "$demo_pid" 2>/dev/null; }
+window_or_end() { find_window || demo_gone; }
 
 # Starts the demo in folder $1 with the extra environment in the remaining arguments and waits for
 # its window; sets demo_pid, started_at and window.
