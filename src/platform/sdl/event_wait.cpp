@@ -24,6 +24,13 @@ int msUntil(std::int64_t fromNs, std::int64_t untilNs) {
     return int(std::max<std::int64_t>(0, (untilNs - fromNs + 999'999) / 1'000'000));
 }
 
+// SDL is to read the connection now, at `nowNs`; what it reads may leave requests to flush.
+bool sdlReadsNow(EventWait& w, std::int64_t nowNs) {
+    w.lastReadNs = nowNs;
+    w.mayHaveAsked = true;
+    return true;
+}
+
 }  // namespace
 
 void eventWaitOpen(EventWait& w, SDL_Window* window) {
@@ -45,9 +52,7 @@ bool eventWaitUntil(EventWait& w, std::int64_t untilNs) {
     if (w.fd < 0) return SDL_WaitEventTimeout(nullptr, msUntil(now, untilNs)) == 1;
     if (w.mayHaveCome || now - w.lastReadNs >= kReadAtLeastEveryNs) {
         w.mayHaveCome = false;
-        w.lastReadNs = now;
-        w.mayHaveAsked = true;
-        return true;
+        return sdlReadsNow(w, now);
     }
 #if defined(SDL_VIDEO_DRIVER_X11)
     // What SDL asked of the server since may still wait in the output buffer; without it the
@@ -56,17 +61,11 @@ bool eventWaitUntil(EventWait& w, std::int64_t untilNs) {
     w.mayHaveAsked = false;
     // Events Xlib has already taken off the connection (with a reply, or while flushing) no
     // longer show on it: SDL reads them now.
-    if (XEventsQueued(static_cast<Display*>(w.display), QueuedAlready) > 0) {
-        w.lastReadNs = now;
-        w.mayHaveAsked = true;
-        return true;
-    }
+    if (XEventsQueued(static_cast<Display*>(w.display), QueuedAlready) > 0) return sdlReadsNow(w, now);
 #endif
     pollfd connection{w.fd, POLLIN, 0};
     if (poll(&connection, 1, msUntil(now, untilNs)) <= 0) return false;
-    w.lastReadNs = windowNowNs();
-    w.mayHaveAsked = true;
-    return true;
+    return sdlReadsNow(w, windowNowNs());
 }
 
 void eventWaitSpoke(EventWait& w) {
