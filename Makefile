@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # make run: set up, build, make the data and run the demo in a window.
 # make test: set up, build, make the data and run every test.
 # make test-sanitize: every test again in build-asan, under the address and undefined-behaviour

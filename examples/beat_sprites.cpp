@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A first retro piece on the Snorkelvisan library: mode 13h, the camp picture, and the dancing
 // figure stepping across it on every note of the module's channel 4. Any key ends it. Run it in a
 // folder holding indiabak.sci, indi1.spr, indi2.spr, vup-indi.gdm, MSE.CFG and the .MSE files

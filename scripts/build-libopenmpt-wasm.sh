@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds libopenmpt for WebAssembly (threads variant) from Debian's source package, into a cache
 # outside the build tree; does nothing when the cached build is already there. Prints its prefix.
 #   usage: build-libopenmpt-wasm.sh [JOBS]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the project needs, only those missing; with sudo when not root.
 # With --bench also what the hand-run benchmarks compare against and look with (DOSBox, for the
 # window's CPU; perf, for where a program's CPU goes).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the browser build and its tests need (beyond install-deps.sh), only
 # those missing, and the source package of libopenmpt's release line for the wasm build.
 set -euo pipefail

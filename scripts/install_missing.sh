@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the install scripts. Sets `sudo` ("sudo" when not root, else empty) and defines
 # install_missing PACKAGE...: installs those of the Debian packages that are not installed yet
 # (none: nothing is run, not even apt-get update).

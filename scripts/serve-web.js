@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Serves the browser build's site on 127.0.0.1 with the two headers that isolate the page, which
 // a browser needs before it gives the page shared memory between threads:
 //   Cross-Origin-Opener-Policy: same-origin

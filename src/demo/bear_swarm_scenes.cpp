@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bear picture, then the swarm of sprites that grows until the song wraps to its start.
 #include "demo.h"
 #include "display/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The camp scene: the two-frame figure dancing over the camp picture until song position 6.
 #include "demo.h"
 #include "display/display.h"

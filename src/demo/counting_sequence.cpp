@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The counting sequence: twenty pictures, each on the next note of song channel 4.
 #include "demo.h"
 #include "display/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo's entry point, its run order and the scenes it runs. Program thread only.
 #pragma once
 

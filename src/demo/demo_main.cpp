@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point and the run order: sprites, music, scenes, the closing picture, the credits.
 #include "demo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo executable: the platform's start-up code runs the entry point once.
 #include "demo.h"
 #include "platform/program_identity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random generator.
 #include "random.h"
 

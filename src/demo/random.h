@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo's random generator: a 32-bit linear congruential state, 15-bit results.
 #pragma once
 #include <cstdint>

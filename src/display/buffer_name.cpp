@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How trace lines name a frame buffer.
 #include "buffer_name.h"
 

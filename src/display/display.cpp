@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display device operations, written on the VGA's BIOS calls and ports.
 #include "display.h"
 

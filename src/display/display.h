@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display device of mode 13h: the picture types, the screen and the draw target, the four
 // static picture stores, and the eight device operations. Program thread only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing primitives: byte stores into drawTarget, row fills, and the DAC fade.
 #include "primitives.h"
 

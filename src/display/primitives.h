@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing primitives on drawTarget: pixels, lines, rectangle outlines, filled rectangles,
 // clearing, reading a pixel back from the screen, and the fade of the colour table to black.
 // Program thread only; they keep no state of their own.

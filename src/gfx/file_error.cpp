@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The missing-file ending shared by the readers; each reader passes its own message text.
 #include "file_error.h"
 

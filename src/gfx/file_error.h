@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The way the picture and sprite readers end the program when a data file is missing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font atlases, the glyph map, the scroller step and the text writer.
 #include "font_text.h"
 

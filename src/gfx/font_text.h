@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmap font text and the one-pixel scroller: 17x20 glyphs from the top 80 rows of "font.sci",
 // drawn onto drawTarget. Program thread only. A text stays the caller's and is read only during
 // the call; the scroller keeps its place by index, so the caller passes the same text each step.

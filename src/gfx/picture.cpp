@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // loadPicture: three block reads, header, palette, pixels.
 #include "picture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture files (.sci, 64778 bytes): a 10-byte header that is never looked at, a 768-byte
 // palette of DAC values and 64000 pixel bytes, 320x200 row-major.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite reader, the sprite palette load and sprites built from memory.
 #include "sprite.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprites: small images with their own colour list, given a range of DAC entries (the palette
 // base) when they are loaded, read from .spr files.
 #pragma once

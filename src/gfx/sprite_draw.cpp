@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // drawSpriteTo and restoreSpriteTo: save pass, draw pass, restore, all clipped per pixel.
 #include "sprite_draw.h"
 

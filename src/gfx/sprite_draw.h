@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing sprites into a frame buffer over a saved background, clipped to the picture.
 #pragma once
 #include <cstdint>

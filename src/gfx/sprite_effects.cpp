@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite effects: pixel-by-pixel save, draw and restore, the sine-wave rows and scaling.
 #include "sprite_effects.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprite effects on drawTarget: a save-draw-restore pair through the pixel primitives, rows
 // shifted by a sine wave (also into a frame buffer), and scaling. Program thread only.
 #pragma once

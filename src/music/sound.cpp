@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // startSound and stopSound over the music engine.
 #include "sound.h"
 

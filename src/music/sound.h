@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting and stopping the music: sound configuration, driver, module, playback.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driver and load messages, one table each.
 #include "sound_messages.h"
 

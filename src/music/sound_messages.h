@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts that sound start-up prints for the engine's result codes.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music and sound engine: it loads a sound-device driver file and a GDM module and plays the
 // module in the background. Channels are numbered from 0 (channel 4 is the fifth channel of the
 // module), 0..31. Call order: engineOpenDriver, engineHasExpandedMemory, engineLoadSong,

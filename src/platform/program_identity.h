@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an executable tells the window backend's start-up code about itself: its name and what it
 // does, for --help, --version and its messages. Each window program defines `programIdentity`
 // once; a program that defines none is named after its argv[0].

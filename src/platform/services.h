@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The services the system takes from its platform: files, a byte stream, memory, the console,
 // the keyboard, time, program end and block memory operations. Every backend provides all of
 // them; the executable links exactly one backend. All calls come from the program's own thread

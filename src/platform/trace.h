@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The event trace: a line per display, console, key, clock and engine event with its time. The
 // virtual backend records it (see docs/trace-format.md for the line format); the window backend
 // drops it.

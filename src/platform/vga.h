@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VGA adapter as the display code sees it: the video BIOS mode set and block DAC load, the
 // DAC and input status ports, and the graphics memory segment. The display device operations are
 // written on top of this, as they are on the real card. Program thread only.

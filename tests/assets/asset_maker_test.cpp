@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The asset maker's pictures, sprites and font: layouts, palette limits, shared colours, glyph
 // placement and byte-for-byte repeatable output.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The benchmark's probe, preloaded into snorkelvisan: prints to stderr how long after the
  * harness started the program its first frame was on the window (the return of the first
  * SDL_RenderPresent, SDL_UpdateWindowSurface or SDL_UpdateWindowSurfaceRects, whichever way the

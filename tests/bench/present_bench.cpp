@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snv_bench_present: the processor time of one presented frame, our way against SDL's software
 // renderer, side by side in one run, in two real windows of the same size (needs an X server,
 // e.g. Xvfb). Both show a changing 320x200 picture letterboxed: SDL's way is a streaming texture,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the whole demo in its window at each window size and reports, per run, the CPU time over
 # wall time of the process (target: at most 2 % of one core at 960x720, 3 % at 1920x1440) and of
 # each of its threads, the peak memory (target: under 32 MB) and the time to the first frame

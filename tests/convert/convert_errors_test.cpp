@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Refused conversions leave the output as it was, and the command line's exit statuses.
 #include "platform/common/command_line.h"
 #include "convert/convert_fixtures.h"

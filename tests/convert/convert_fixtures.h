@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers for the converter tests: a scratch folder, files, random pictures and sprites.
 #pragma once
 #include "png_codec.h"

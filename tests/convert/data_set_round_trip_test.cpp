@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every picture and sprite of the built data set converts to PNG and back byte for byte.
 #include "convert/convert_fixtures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures to PNG and back: exact round trips, PNGs from other programs, and refusals.
 #include "convert/convert_fixtures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprites to PNG and back: exact round trips, the palette placement, PNGs from other programs.
 #include "convert/convert_fixtures.h"
 

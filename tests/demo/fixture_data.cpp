@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture data set for whole runs with the scripted engine.
 #include "fixture_data.h"
 

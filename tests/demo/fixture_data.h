@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small data set written by the tests: pictures, sprites, the sound configuration and a song
 // file, each picture told apart by its bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The camp, bear and swarm scenes on scripted song positions.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The counting sequence's beat detection and key tests, on scripted meters.
 #include <gtest/gtest.h>
 

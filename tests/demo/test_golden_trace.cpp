@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs on the fixture data set and a scripted song, compared line by line with traces that
 // were reviewed once and are kept in tests/demo/golden/. Every event is there: the files opened,
 // each random draw, each sprite drawn and restored with its place and size, the fill, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random generator against draws worked out by hand.
 #include <gtest/gtest.h>
 

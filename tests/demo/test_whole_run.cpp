@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the demo on the virtual machine with a scripted engine, checked against the trace.
 #include <gtest/gtest.h>
 

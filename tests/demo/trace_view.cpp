@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trace reading helpers for the scene tests.
 #include "trace_view.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a run's trace in the tests: the events of interest, with their times.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display device on the virtual machine's VGA model.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing primitives on the virtual VGA: the line rule, outlines, fills, clearing, reading a
 // pixel back, the fade, and points outside the picture.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // check_screenshot: checks a screenshot of the demo's window (binary PPM) against what it must
 // show, the 4:3 picture of a .sci file through its palette, or lines of text on the text screen.
 //

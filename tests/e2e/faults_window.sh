@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Faults in the real window under Xvfb: the window closed in each scene and in each wait, no
 # audio device, a key held down, hundreds of keys at once, a data file removed mid-run, Ctrl-C in
 # a terminal, and closed standard streams. Each ends as the bad-input table (docs/bad-input.md)

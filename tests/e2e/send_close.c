@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* send_close WINDOW: asks a window to close as a window manager's close button does (the
  * WM_DELETE_WINDOW message of the WM_PROTOCOLS), on $DISPLAY. */
 #include <X11/Xlib.h>

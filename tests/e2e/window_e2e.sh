@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The demo in its real window under Xvfb: a key press soon after the start, the closing picture
 # and the credits checked on screenshots, and the exit status; or the missing-file ending in an
 # empty folder; or the start with no display at all.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The shared part of the window tests, sourced by them as `source window_harness.sh NAME`: a
 # scratch folder, an Xvfb of their own, the demo started on it, keys, and waits with limits. The
 # sourcing script sets `bin` (the demo) before it starts it, and may set `fail_context` (put before

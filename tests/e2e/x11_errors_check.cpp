@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On a real X server: an event sent to a window that is gone no longer reaches the error handler
 // set before (Xlib's own ends the program), while every other error still does, also after SDL
 // has started and ended its video as the window does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The example of examples/: on the virtual machine, each step it shows follows a note of the beat
 // channel within one retrace, each step moves the figure, and a key ends it with status 0.
 #include <gtest/gtest.h>

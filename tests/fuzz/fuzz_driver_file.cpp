@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a driver file ("SB16.MSE", selected by "MSE.CFG") of any content opened by the
 // real engine, which then plays a small song at the format the file gives, and stops.
 #include <cstdint>

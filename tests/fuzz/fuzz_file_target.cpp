@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz entry points of every target that fuzzes one data file.
 #include "fuzz_file_target.h"
 

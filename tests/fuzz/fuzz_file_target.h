@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness of the fuzz targets that hand their input to the demo as one of its data files: the
 // input is written to that file in the target's own folder and a piece of the program runs on it
 // on the virtual machine. A sanitizer report, a hang or an exit status the target does not allow

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a "font.sci" of any content read by drawText and scrollText, every glyph drawn
 // and scrolled, at places on and off the picture.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the engine's own GDM reader (magic numbers, orders, sample volumes, note starts)
 // over bytes of any content, with every note it finds checked against the format's ranges.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a module file ("vup-indi.gdm") of any content loaded by the real engine through
 // startSound; when it loads, a few seconds of it are played and its meters and position polled.
 #include <cstdint>

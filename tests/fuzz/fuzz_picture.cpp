@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a picture file of any content in the place of every picture the demo reads, and
 // the scenes that use pictures run on it: the counting sequence (each file picture and the
 // interlude), the camp scene with its figure drawn over the background, the bear picture and the

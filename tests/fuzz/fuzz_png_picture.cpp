@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the converter's PNG reading for pictures (libpng through readPng, then pngToSci);
 // a picture it makes goes back to a PNG and in again unchanged.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the converter's PNG reading for sprites (readPng, then pngToSpr at two palette
 // bases); a sprite it makes goes back to a PNG and in again unchanged.
 #include <cstdint>

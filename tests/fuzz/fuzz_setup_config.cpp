@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: snorkelvisan-setup's readers, an existing "MSE.CFG" of any content and typed
 // answers of any text; what they accept must be in range and write back unchanged.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a "MSE.CFG" of any content read by startSound, with the six driver files and a
 // small song beside it, on the real engine; the run then polls the song and stops the sound.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the tools' .spr reader; a file it accepts must write back byte for byte.
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a sprite file of any content read by loadSprite, its palette applied, and the
 // sprite drawn, restored and put through the effects at positions on and off the picture.
 #include <cstdint>

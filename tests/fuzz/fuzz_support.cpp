@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz targets' working folder and their runs on the virtual machine.
 #include "fuzz_support.h"
 

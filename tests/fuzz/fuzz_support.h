@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every fuzz target shares: a private working folder, writing the input there as a data
 // file, and running a piece of the program on the virtual machine with its endings caught.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the seed corpus of the fuzz targets of the music engine: driver files of every device
 // format, and GDM modules (ours, and the test module made elsewhere when the shared test data is
 // there), one folder per target under the folder given.

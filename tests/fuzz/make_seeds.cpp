@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the seed corpus of the fuzz targets that need no music engine: one folder per target
 // under the folder given, each holding a few well-formed and cut-off files of its kind.
 #include <sys/stat.h>

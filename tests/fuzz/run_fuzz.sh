@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target of a fuzz build folder for a fixed time, several at once, each from its
 # seed corpus and the corpus earlier runs grew; prints the executions per target and fails when a
 # target found a crash, a leak, a hang or a sanitizer report (the input is kept in artifacts/).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bitmap font: loading the atlases, the scroller's steps and returns, the text writer and
 // its glyph map, and the missing font, all on a fixture font whose bytes tell where they lie.
 #include <gtest/gtest.h>

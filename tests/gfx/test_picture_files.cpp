@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // loadPicture on whole, long, short and empty files, and on a missing one.
 #include <gtest/gtest.h>
 

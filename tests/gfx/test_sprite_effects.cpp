@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite effects: the save-draw-restore pair on the screen, the sine-wave rows into the
 // draw target and into a buffer, the scaled draw and its lean, and callers off the picture.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprite files, sprite palettes, sprites from memory, and drawing into buffers with clipping.
 #include <gtest/gtest.h>
 

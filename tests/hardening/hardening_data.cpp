@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data folders with stand-ins, damaged files and whole runs for the bad-input tests.
 #include "hardening_data.h"
 

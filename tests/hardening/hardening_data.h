@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data folders and runs of the bad-input tests: the real data set where it has a file, a
 // made stand-in where it lacks one, damaged copies of any file, and whole runs of the demo on the
 // virtual machine with the real music engine.

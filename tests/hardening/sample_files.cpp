@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample files of every kind, built byte by byte from their layouts.
 #include "sample_files.h"
 

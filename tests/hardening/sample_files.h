@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Well-formed sample files of every kind the program reads, made in code: stand-ins for data
 // files the data set lacks, the fuzz targets' seed corpus and the fixed files beside a fuzz
 // target's input. Deterministic.

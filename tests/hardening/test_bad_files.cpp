@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the demo with each data file missing, empty, short, oversized or random: what the
 // program says, how it ends, and that it never hangs or touches memory outside its buffers (the
 // sanitizer build runs these too).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data files taken away while the demo runs: a picture still to come ends the run where it is
 // read, with the message and a key; the song and the drivers, read at the start, are not missed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "font.sci" missing, empty, short, oversized or random, as drawText and scrollText read it: the
 // glyphs are the file's bytes where it has them and zero past its end; a missing file gives the
 // message, a key, and the end (drawText) or a return of 1 in text mode (scrollText).

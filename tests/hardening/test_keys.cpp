@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys in numbers: a key held down (auto-repeat) and hundreds of keys at once fill the 16-word
 // keyboard buffer, the rest are dropped; the scenes stop at their next key test, the closing
 // picture keeps its 3000 ms, and the drain at the end leaves the buffer empty without waiting.

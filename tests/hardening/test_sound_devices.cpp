@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "MSE.CFG" with every device value: 0 and values past the six drivers end the run with a
 // message; 1..6 open their own driver with the settings of the file, and the music plays.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed system as a user meets it: installed below a DESTDIR and started from another
 # folder, with a home of its own.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole demo on the virtual machine with the real data set and the real engine playing our
 // song: every scene in order, in time with the cue channel, and the key cases.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when the system or its tools include an SDL or libopenmpt header outside
 # src/platform/<backend>/: everything above the platform reaches the window and the module player
 # only through the platform headers. Tests may use libopenmpt to check a song independently.

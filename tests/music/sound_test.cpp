@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound start-up and shutdown against the scripted engine: the order of the calls, their
 // arguments, every message and both ways the program ends.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tools in a hostile environment, each case as docs/bad-input.md says:
 #
 #   programs_io.sh CASE BUILD_DIR DATA_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the recorder as a child process, and reading back its outputs.
 #include "recorder_run.h"
 

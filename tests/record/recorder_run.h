@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the real snorkelvisan-record in a folder and hands back its status and output; reads
 // back what it wrote (ffprobe's view of a video, the frame list, a WAV header).
 #pragma once

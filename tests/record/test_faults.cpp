@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile conditions around a recording: signals while it waits on ffmpeg, two recordings to one
 // name at once, a full disk. Each ends as the help says and leaves nothing partial behind.
 #include <gtest/gtest.h>

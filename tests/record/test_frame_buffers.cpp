@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorder's frame buffers: a frame lent to the encoder's pipe reads back as it was sent,
 // however the buffers are used afterwards, and a picture made from the last one's planes is the
 // picture made afresh.

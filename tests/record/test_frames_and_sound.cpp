@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG frames and the WAV file, written without ffmpeg: which frames are written and when, what
 // they show (the closing picture through its palette, the credits in the text screen's glyphs),
 // and the sound's length, silence and identity with the video's sound.

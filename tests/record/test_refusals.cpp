@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorder's refusals: bad command lines, outputs that cannot be written, ffmpeg missing or
 // failing, an interruption. Each ends with a clear message and its status, and leaves no output.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording's sound track when what was sent is forgotten as it goes: what it still holds
 // is what the whole track holds there, whatever the blocks did.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Videos made through ffmpeg, read back with ffprobe: codecs per container, the 4:3 shape, the
 // length of a short run, and sound and picture on one timeline.
 #include <gtest/gtest.h>

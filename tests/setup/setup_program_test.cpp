@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snorkelvisan-setup run as a script would run it: the flags, the menu on a piped input, the
 // refusals, and a closed standard input.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names for GoogleTest's parameterised cases, shared by every table of cases. (A lambda written
 // at each INSTANTIATE_TEST_SUITE_P would also shadow the macro's own parameter of the same name.)
 #pragma once

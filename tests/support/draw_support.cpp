@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing tests' helpers.
 #include "support/draw_support.h"
 

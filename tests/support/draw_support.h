@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the drawing tests: runs on the virtual machine in this process, a font fixture
 // whose atlas bytes tell their column and row, and the guard bytes past the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted engine: meters set by the script's notes as the virtual clock passes them, the
 // script's answers to the start-up calls.
 #include "fake_engine.h"

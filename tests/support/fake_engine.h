@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scripted music engine for the scene and sound start-up tests, linked in place of the real
 // one: notes and song positions at given virtual times, the result codes and header that the
 // script gives, and a trace line for every call with its arguments.

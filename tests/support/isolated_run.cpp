@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The child-process runner for whole runs on the virtual machine.
 #include "isolated_run.h"
 

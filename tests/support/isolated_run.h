@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program entry on the virtual machine in a child process, so every run starts from the
 // program's zeroed static state, and hands back what the run left behind.
 #pragma once

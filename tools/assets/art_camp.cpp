@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tents, the campfire, logs, the drum and the cooking pot.
 #include "art_camp.h"
 

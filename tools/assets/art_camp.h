@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Camp things: tents, a campfire, logs, a drum and a cooking pot, for the camp picture and sprites.
 #pragma once
 #include "art_canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing surfaces, colours, gradients and the deterministic random source of the data set.
 #include "art_canvas.h"
 

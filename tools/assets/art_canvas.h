@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full-colour drawing surfaces for the data set, in square logical units, with colour helpers.
 #pragma once
 #include <cairo.h>

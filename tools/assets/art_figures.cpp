@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cartoon kids: round heads, big smiles, colourful clothes, arms up, drawn as thick strokes.
 #include "art_figures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The friendly cartoon kids who dance through the pictures and sprites.
 #pragma once
 #include "art_canvas.h"

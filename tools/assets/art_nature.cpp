@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flowers, butterflies, hills, the smiling sun and the rainbow.
 #include "art_nature.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Outdoor things for the pictures: flowers, butterflies, hills, a smiling sun and a rainbow.
 #pragma once
 #include "art_canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Palette quantisation with libimagequant, laid out into the demo's 6-bit palettes.
 #include "art_quantise.h"
 

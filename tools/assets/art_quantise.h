@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bringing full-colour canvases down to the demo's indexed colours (6-bit DAC palettes).
 #pragma once
 #include <string>

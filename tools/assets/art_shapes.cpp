@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stars, bubbles, fish, balloons, clouds, rays, sparkles and hearts drawn with Cairo.
 #include "art_shapes.h"
 

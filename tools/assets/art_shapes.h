@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small drawn things shared by several pictures: stars, bubbles, fish, balloons, rays, clouds.
 #pragma once
 #include "art_canvas.h"

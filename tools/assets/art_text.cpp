@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lettering with Cairo's text paths over DejaVu fonts.
 #include "art_text.h"
 

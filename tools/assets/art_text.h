@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Big lettering for the pictures: DejaVu outlines with a stepped colour ramp, outline, shadow and a
 // highlight band.
 #pragma once

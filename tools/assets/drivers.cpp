@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six driver files and the default "MSE.CFG" (Sound Blaster 16 at 220h, IRQ 5, DMA 1).
 #include <cstdio>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // makeFont: renders DejaVu Sans Bold into the 17x20 glyph atlas "font.sci" with a colour ramp.
 #include "font.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout of the bitmap font atlas "font.sci": where each glyph lives and which colours it uses.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snorkelvisan-assets OUTDIR: makes the whole data set of the demo from source.
 #include <cstdio>
 #include <string>

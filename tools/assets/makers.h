@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The asset maker's parts: each writes its files into the output folder, or says why not.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // makePictures: draws, quantises and writes every full-screen picture of the demo.
 #include <functional>
 

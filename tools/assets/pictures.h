@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing of each full-screen picture, on a 320x200 canvas (320x240 logical units).
 #pragma once
 #include "art_canvas.h"

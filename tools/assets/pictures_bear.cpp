@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The teddy bear "nalle.sci": a waving bear with a bow tie sitting on a rug in a cosy room.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The camp at night, "indiabak.sci": stars and moon, hills, tents and a campfire.
 #include <cmath>
 

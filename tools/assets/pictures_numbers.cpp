@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ten number pictures: the numeral large, the Swedish number word, and that many things to count.
 #include <algorithm>
 #include <cmath>

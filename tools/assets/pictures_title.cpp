@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The closing card "inrbild.sci": the title over a sunset sea with bubbles and two fish.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word pictures: the bright interlude "a.sci", "sma.sci" (SMÅ) and "indianer.sci" (INDIANER with dancers).
 #include <cmath>
 

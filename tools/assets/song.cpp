@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The song maker: composes "vup-indi.gdm" and writes it into the data set.
 #include <string>
 #include <vector>

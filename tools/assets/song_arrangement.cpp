@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The song's score: the tune, its harmony, bass lines and drum grooves, section by section, in
 // 6/8 time (a beat is a dotted quarter of six rows, a line of the tune four beats).
 #include "song_arrangement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The composition of "vup-indi.gdm": the counting tune "En liten, två små, tre små indianer"
 // arranged for eight channels, with the order list laid out for the demo's scenes.
 #pragma once

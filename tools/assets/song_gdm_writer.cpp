@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Serialises a GdmModule into the bytes of a GDM file.
 #include "song_gdm_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GDM module records as the asset maker builds them, and their serialisation to file bytes.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Synthesis of the song's samples: layered, detuned harmonic tones whose loops close on whole
 // cycles, Karplus-Strong plucked strings, and drums from swept sines and filtered, shaped noise.
 #include "song_samples.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The song's instruments: every sample synthesised, from layered tones, plucked strings and
 // shaped noise.
 #pragma once

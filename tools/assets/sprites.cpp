@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // makeSprites: draws, quantises and writes the nine sprites of the demo.
 #include <functional>
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter's four commands on files, and its command line.
 #include "convert_command.h"
 

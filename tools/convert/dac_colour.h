@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colour components between the DAC's 6 bits and PNG's 8 bits.
 #pragma once
 #include <cstdint>

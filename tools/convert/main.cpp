@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snorkelvisan-convert: pictures and sprites to PNG and back (usage in convertUsage).
 #include "convert_command.h"
 #include "platform/common/command_line.h"

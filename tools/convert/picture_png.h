@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A .sci picture as a 320x200 paletted PNG and back.
 #pragma once
 #include "png_codec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG in memory through libpng. libpng reports errors by longjmp, so the functions that call it
 // keep every C++ object with a destructor in a context record that outlives the jump.
 #include "png_codec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing PNG files in memory through libpng, with the converters' private chunks.
 #pragma once
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A .spr sprite as a paletted PNG and back, for a given palette base.
 #include "sprite_png.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A .spr sprite as a paletted PNG and back, for a given palette base.
 #pragma once
 #include "png_codec.h"

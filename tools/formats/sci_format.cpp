@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // .sci files for the tools: parse, serialize and write without ever leaving a half file.
 #include "sci_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing .sci picture files byte for byte, for the tools (not the demo's own reader).
 #pragma once
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // .spr files for the tools: parse and serialize byte for byte.
 #include "spr_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snv_make_icon SPRITE SIZE OUT.png: the desktop icon, made at build time from one of the demo's
 // own sprites (the dancing figure), scaled by a whole number to fit SIZE x SIZE and centred on a
 // transparent square, so every pixel of the sprite stays a crisp block.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # contact_sheet.sh BUILD OUT.png: records the whole demo as PNG frames with snorkelvisan-record and
 # makes a contact sheet of twelve different moments (counting pictures and the interlude, camp,
 # bear, swarm, closing card, credits), found through the run's trace, with ImageMagick's montage.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG frames and their list, written with libpng at its fastest compression.
 #include "frame_files.h"
 

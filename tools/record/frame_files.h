@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording as PNG files: one file per changed frame (frame-000001.png ...) and the list
 // "frames.txt" of when each is first shown, so a frame at any moment can be found without ffmpeg.
 #pragma once

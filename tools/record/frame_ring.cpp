@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ring of page-aligned frame buffers.
 #include "frame_ring.h"
 

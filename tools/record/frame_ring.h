@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Buffers for the frames that the picture encoder's pipe takes by reference. A frame lent to
 // the pipe (vmsplice, see mkv_stream.h) is copied out only when ffmpeg reads it, so its buffer
 // must stay as it is until then: the frames are made in a ring of page-aligned buffers, and a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # measure_speed.sh BUILD [RUNS]: the recorder's speed on two cores (taskset -c 0,1, the project's
 # smallest machine), side by side with ffmpeg alone encoding the very same streams with the very
 # same settings, at the default size and at --size 1440x1080.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Matroska writer: EBML header, one segment of unknown size (a stream has no end to point
 // at), the two tracks, then a cluster per frame or per block of sound.
 #include "mkv_stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Matroska stream of raw frames or of 16-bit PCM sound, each with its time, written as it goes
 // for ffmpeg to read from a pipe. Frames are sent only when the picture changes; ffmpeg holds
 // each until the next one's time, so a still picture costs almost nothing to send or encode.

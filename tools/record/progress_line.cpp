@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress line, timed by the recorder's own wall clock (the demo sees only the virtual one).
 #include "progress_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorder's progress on the standard error: virtual seconds done and the speed against real
 // time, redrawn in place on a terminal (a few times a second), and a summary line at the end.
 #pragma once

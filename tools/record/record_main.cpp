@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snorkelvisan-record: runs the demo headless on the virtual machine and records it as a video
 // (through ffmpeg), PNG frames, a WAV file and/or a trace; exits with the demo's status.
 #include <unistd.h>

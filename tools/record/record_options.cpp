@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing the recorder's command line.
 #include "record_options.h"
 

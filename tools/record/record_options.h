@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorder's command line.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorder's picture of a retrace: graphics doubled, text in 8x16 cells, at an integer scale.
 #include "recorded_picture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the recorder shows of a retrace: the mode 13h picture or the text screen as one indexed
 // image of a fixed size, so both modes fit one video stream; and the test for a changed screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording's sound track and its WAV file.
 #include "sound_track.h"
 

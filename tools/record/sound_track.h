@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording's sound: 44.1 kHz 16-bit stereo from virtual time 0, silence wherever the engine
 // gave nothing, so that sample k is heard at k / 44100 s, with the frame of that moment.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The staged outputs, kept in fixed static records so that the signal handler can remove them
 // with async-signal-safe calls only (kill, waitpid, unlink, getdents64, rmdir, write, _exit).
 #include "staged_outputs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything a recording writes lives under a temporary name until the recording is complete.
 // Each output is made under a unique name beside its own (NAME.part-XXXXXX, made by mkstemp or
 // mkdtemp), so two recordings to one name never share a file; at the end all outputs take their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting, feeding and finishing the ffmpeg processes.
 #include "video_pipe.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ffmpeg program as the recorder's encoder. Two ffmpeg processes run beside the recording,
 // one encoding the pictures and one the sound, each fed a Matroska stream on its standard input
 // and writing a scratch file; at the end a third puts both into the output by copying, with the

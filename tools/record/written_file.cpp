@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The close of a file written whole, keeping the first failure's errno.
 #include "written_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of writing a whole file with stdio: the close, whose failure (a full disk found only
 // when the buffer is flushed) counts as the writes' own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "MSE.CFG" on disk, written through a temporary file and a rename.
 #include "config_file.h"
 

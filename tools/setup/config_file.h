@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing "MSE.CFG": the one of the current directory unless another is chosen.
 #pragma once
 #include <string>

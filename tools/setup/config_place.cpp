@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set-up program's choice between the data folder's MSE.CFG and the user's own.
 #include "config_place.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which "MSE.CFG" the set-up program writes: the one the demo started in the same folder reads.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snorkelvisan-setup: chooses the sound device for the demo and writes "MSE.CFG" (in the current
 // directory, or the user's own when installed), from a menu in the terminal or from flags.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's line reading: a small line editor on a terminal, plain lines otherwise.
 #include "menu_input.h"
 

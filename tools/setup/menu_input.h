@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One answer of the set-up menu, read from the standard input. On a terminal the line is edited
 // here (printable characters echoed, Backspace, Enter) so that Esc can cancel at once and no
 // control key ever reaches the screen raw; from a pipe or file it is one line, and a line holding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 10 bytes of "MSE.CFG": device (0 none, 1..6), base port, IRQ, DMA and a reserved word,
 // each 16-bit little-endian.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of the set-up program's values.
 #include "setup_values.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the set-up program's answers: device names and numbers, base ports, IRQs and DMA
 // channels, each checked against what a card of the time could use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six sound devices of "MSE.CFG": their names, driver files, the output each gives and the
 // settings a card of the kind usually had. The set-up program and the asset maker share it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snorkelvisan-showcase: the drawing library's show, run in build/data in the window.
 #include "platform/program_identity.h"
 #include "platform/services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The showcase's scenery and its frame loop.
 #include "showcase.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The showcase of the drawing library: the scroller along the bottom strip, text, lines,
 // rectangles and fills, two sprites drawn and restored over a background, two sine waves (one
 // through the pixel primitives, one into a frame buffer), a sprite scaled up and down, each panel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The showcase's colours and sprite pixels.
 #include "showcase_art.h"
 

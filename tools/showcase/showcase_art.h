@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The showcase's own colours and sprites, made from code rather than read from files.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help, version and usage-error output shared by every program.
 #include "platform/common/command_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line conventions every Snorkelvisan program follows: --help and --version on the
 // standard output, a usage error as one line plus a pointer to --help on the standard error.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // consolePrint: formatting shared by the backends; the backend decides where the text goes.
 #include "console_format.h"
 

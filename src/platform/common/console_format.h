@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formatting of console text: only "%s" and "%u" are conversions, as the system uses them, and
 // "%%" is a percent sign.
 #pragma once

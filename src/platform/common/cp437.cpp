@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CP437 glyph table and its conversion to UTF-8.
 #include "cp437.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 as Unicode: what each of the 256 bytes shows on a PC's screen.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Non-blocking opens of data files, refusing FIFOs and sockets.
 #include "platform/common/data_file_open.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a data file without blocking: a FIFO or socket in a data file's place is refused as a
 // file that cannot be opened, instead of waiting for a writer that never comes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data set's folder: the current one, the installed one, or a message saying how to give one.
 #include "data_location.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a program finds its data set: the folder it runs in, else the data set installed beside
 // the program, else nowhere (the user is told how to give one). No SDL, no backend: the window
 // backend's start-up and the set-up program share it.

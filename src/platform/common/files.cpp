@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files and the byte stream through the C library, in binary mode from the current directory
 // (the user's own "MSE.CFG" in its place for an installed program); a FIFO or socket in a file's
 // place counts as a file that cannot be opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard buffer, a ring of 16 words as in the BIOS data area.
 #include "key_buffer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard buffer: 16 words of which 15 hold keys, each word a scan code and a
 // character code. Reading an extended key (character code 0: a key without a character) gives 0
 // first and the scan code on the next read; every other character, E0h (alpha) included, is one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The physical-key table from USB HID keyboard usages to BIOS key words, and text to CP437.
 #include "key_map.h"
 

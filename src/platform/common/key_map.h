@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard as the BIOS reports it: physical keys and typed text to BIOS key codes. No SDL
 // here: physical keys are USB HID keyboard usages (page 07h), which is what SDL's scancodes are.
 // Pure functions, any thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Heap blocks and the byte fill and block copy services.
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The catch around the program's entry point that the window and the page share.
 #include "program_end.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handover of the shown screen: one published copy under a lock, written by the program's
 // thread only, copied out by the presenter only when its number moved.
 #include "published_screen.h"

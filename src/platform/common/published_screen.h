@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen as the program has shown it, handed from the program's thread to the thread that
 // presents it (the window's main thread, a web page's thread): the mode, the picture, the DAC and
 // the text screen as they were at the program's last wait, never a picture it is still drawing.

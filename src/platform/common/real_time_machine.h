@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a backend that runs the program on a thread of its own against the real clock (the
 // window, the page) gives the services it shares with the other such backend
 // (real_time_services.cpp: keys, delay, calendar, program end, console, trace). Each such backend

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform services of the backends that run the program against the real clock (the window
 // and the page), on the four machine calls of real_time_machine.h: keys, delay, calendar,
 // program end, the console (the text screen and the standard output), and the trace (which these

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monitor's view of the VGA: DAC colours, text cells and the cursor's blink.
 #include "screen_image.h"
 

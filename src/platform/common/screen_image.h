@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the monitor shows, as pixels: the index-to-RGB conversion through the DAC, the text
 // screen drawn in its character cells. No SDL here; the presentation code scales these images
 // (common/screen_scaler.h) and puts them on the screen. Pure functions, any thread.

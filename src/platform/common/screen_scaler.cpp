@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture's place in its output for each scaling choice, and the area-weighted scaler.
 #include "screen_scaler.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VGA's picture scaled to an output of any size: where it goes for each scaling choice, and a
 // scaler that gives every source pixel the same share of the output. Shared by the window, the
 // recorder's video and the browser's canvas, so all three show the same pixels. No SDL here;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filling closed standard descriptors with /dev/null at start-up.
 #include "platform/common/standard_streams.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of every program: the standard input, output and error are always open.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's copy on the standard output with its closing line break, and notes on the
 // standard error.
 #include "terminal_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal copy of the console: console text written to the standard output as UTF-8, and a
 // line break at the end of a run whose text stopped in the middle of a line, so that the shell's
 // prompt starts on a line of its own (the text screen keeps the text exactly as printed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text screen's character generator: a 9x16 cell for each of the 256 CP437 codes, made at
 // build time from a Debian console font (see make_text_glyphs.cpp). Read-only, any thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text screen's teletype writing and scrolling.
 #include "text_screen.h"
 

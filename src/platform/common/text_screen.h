@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80x25 colour text screen of mode 03h: CP437 characters with attributes, a cursor, and
 // scrolling, as the BIOS teletype output writes it.
 #pragma once

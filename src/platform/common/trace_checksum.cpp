@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checksum that trace lines give for pictures and palettes.
 #include "../trace.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VGA model: BIOS mode set, DAC ports and the retrace timing.
 #include "vga_state.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VGA adapter's state shared by the backends: graphics memory, the DAC with its port
 // protocol, the current mode and the text screen, and the timing of the retrace signal. The state
 // belongs to the program's thread; a presenter on another thread sees only what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout of our sound-device driver files (*.MSE): an identification string, then the output
 // format that the device gives. The asset maker writes them, the engine reads them.
 #pragma once

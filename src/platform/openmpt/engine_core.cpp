@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared engine state: driver files, module loading, released events and the stand-in song.
 #include "engine_core.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's state and the operations both glues share: the driver file and its device format,
 // the song, the level meters and song position as the program sees them, and the stand-in song.
 // Program thread only, except `player`, which the window glue renders on the audio thread while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine calls on a real sound device: the event ring between the rendering thread and the
 // program, the release of what is heard, the polls' rests and a device that has gone.
 #include "engine_device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine of engine.h on a real sound device, the same for every backend that has one: a
 // thread of the backend renders the song and keeps its events in a lock-free ring, and the
 // program thread applies each event once the device has played its frame. The engine calls, the

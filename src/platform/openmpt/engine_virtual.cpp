@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine of engine.h on the virtual clock: renders ahead only as far as a poll needs, releases
 // what the song does when the clock reaches its sound, and traces every engine call.
 #include "engine_virtual.h"

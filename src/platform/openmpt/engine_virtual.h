@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine on the virtual clock: the song is rendered on demand, up to the virtual time, on the
 // program's thread, so a headless run hears, in its timing, exactly what a real run plays. The
 // recorder takes the sound through the calls below. Program thread only. A new run of the virtual

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GDM reader for note starts and default volumes.
 #include "gdm_song.h"
 

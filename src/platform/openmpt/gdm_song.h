@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the engine reads of a GDM module itself, beside the player library: the magic numbers, the
 // samples' default volumes, the order list and, for every row, the notes that start on it (they
 // set the channels' level meters).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rendering the module over libopenmpt, with the device's reduction and the events of the rows.
 #include "song_player.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The song as the sound device plays it: libopenmpt renders the module at the device's rate, the
 // sound is reduced to the device's sample size and channels, and every note start and order change
 // is found as it is rendered, stamped with its output frame. Whoever renders owns the record: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-in song's timeline.
 #include "stand_in_song.h"
 

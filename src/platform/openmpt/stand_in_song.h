@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The silent song the engine keeps when no real song plays (a start-up that failed) or when the
 // song that plays can never end a beat wait of the counting sequence: a steady
 // beat on the channel the counting sequence polls, and a song position that advances and wraps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound device of the engine (openmpt/engine_device.h) in the window: SDL's audio device.
 // The song is rendered on SDL's audio thread, and what it does reaches the program when its sound
 // reaches the speakers, by the timing of the last callback. The audio device's lock is the song's.

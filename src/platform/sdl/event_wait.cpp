@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wait between looks: on the X connection itself, else SDL's.
 #include "event_wait.h"
 

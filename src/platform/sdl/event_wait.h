@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main thread's wait for the window system between two looks. SDL's own wait reads the
 // connection to the X server a dozen times a look (each a system call) even when nothing came; on
 // X11 this waits on the connection itself and lets SDL read it only when something came, or may

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full screen through the window manager when one runs, else by moving the window over the display.
 #include "full_screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Full screen and back, with or without a window manager. With one, the window manager is asked
 // (SDL's desktop full screen) and gives the window back its place; without one (a bare X server)
 // nobody would act on that request, so the window itself is moved over the whole display and back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presentation of the published screen in the window: change test, conversion, scaled draw.
 #include "presentation.h"
 

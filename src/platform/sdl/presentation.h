@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presentation: puts the screen as the program last published it into the window through SDL.
 // Main thread only (SDL's video calls belong to the thread that initialised SDL).
 #pragma once

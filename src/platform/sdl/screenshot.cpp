@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots: the shown picture scaled by the shared scaler and written with libpng.
 #include "screenshot.h"
 

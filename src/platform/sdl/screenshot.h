@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screenshot key's file: the picture as the window shows it, at square pixels and 4:3, saved
 // as a numbered PNG in the folder the program was started in. Main thread (it writes the file
 // there and then, in a few milliseconds).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shown frame: what changed between two screens, and the frame drawn again only there.
 #include "shown_frame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window-sized frame of the shown screen, kept in step with each screen the presenter takes:
 // only the parts of the frame that a change of the screen reaches are drawn again, and the caller
 // puts only those on the screen. A frame so kept holds the same pixels as one drawn whole. No SDL

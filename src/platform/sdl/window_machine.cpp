@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window machine: SDL start-up, the demo thread (the "CPU"), the main thread as the hardware
 // (events into the key buffer, presentation of the published screen once a refresh), quitting
 // and the ending. The two threads share only the published screen, the key buffer and the quit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window machine: the demo runs on a thread of its own (the "CPU") while the main thread is
 // the hardware (SDL events into the key buffer, presentation of the screen that the demo thread
 // publishes at its waits).

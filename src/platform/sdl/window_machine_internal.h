@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the main thread and the demo thread of the window machine tell each other: the quit
 // request and the arrival of keys. Window backend only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window programs' command line: options, their values and the help text.
 #include "window_options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of the window programs (the demo and the showcase): how the window is shown
 // and which folder the program runs in. No option changes what the program itself does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window machine's part of the services it shares with the page (common/real_time_services.cpp):
 // its clock, its quit request and its sleep. Its key wait is in window_machine.cpp.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VGA adapter of the window machine: the shared model, and the retrace bit on the machine's
 // own 70.086 Hz clock, polled without spinning (the sleep to the bit's next edge publishes the
 // screen, as every wait does).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // X11 errors that must not end the program.
 #pragma once
 

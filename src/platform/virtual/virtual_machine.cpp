@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual machine: its clock, scripted keys, retrace frames, trace, and the platform
 // services that depend on time, keys and the console.
 #include "virtual_machine.h"

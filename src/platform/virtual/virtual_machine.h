@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual machine: the backend that runs the program with no window and no sound device, on
 // a virtual clock that moves only when the program waits or polls. Tests and the recorder drive
 // it through this header. One run at a time, on the calling thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound device of the engine (openmpt/engine_device.h) in a web page: a thread of ours renders
 // the song into a ring in the shared memory, the page's audio worklet plays the ring at the
 // device's rate and counts the frames it has taken, and what the song does reaches the program

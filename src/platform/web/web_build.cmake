@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build, configured with emcmake (see `make web`): the system on the web backend as
 # the page's program, the same system on the virtual machine as a node program for the comparison
 # with the desktop build, and the site around them. Two things come from elsewhere:

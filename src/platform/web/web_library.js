@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the web backend, linked into the program's loader: the calls the program's
 // thread makes to the page (each runs on the page's thread; the loader proxies it there). The
 // page itself (page.js) provides Module.snvReady, Module.snvEnded and Module.snvPrepareAudio.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web machine: the program's start on the visitor's click, its thread's waits, and the keys
 // the page hands in. main() runs on a thread of its own (the loader's PROXY_TO_PTHREAD), so the
 // program blocks in its waits exactly as on the desktop while the page's thread stays free.

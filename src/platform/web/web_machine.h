@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web machine: the program runs on a thread of its own (the "CPU") while the page's thread is
 // the hardware (it presents what the program published, turns key events into BIOS key codes and
 // runs the audio worklet). These are the machine's services for other code of the web backend,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's presenter: the screen the program last published, through the DAC (or the text
 // screen's glyphs with its blinking cursor), scaled at 4:3 with the window's scaler into an RGBA
 // picture the size of the page's canvas. Called by the page at each of its animation frames, on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VGA adapter of the web machine: the shared model, and the retrace bit on the machine's own
 // 70.086 Hz clock, polled without spinning (each rest publishes what the program has drawn).
 #include "../common/vga_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests' own GDM reader and row timing.
 #include "gdm_reader.h"
 

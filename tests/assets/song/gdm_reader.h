@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A strict GDM reader for the song's tests, written apart from the maker's writer, and a walk
 // through the song that times every row from its speed, tempo and pattern breaks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GDM writer on small modules: how cells are encoded, and the modules it refuses.
 #include <gtest/gtest.h>
 

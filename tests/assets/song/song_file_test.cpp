@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The written song read back byte by byte: header, layout, samples, the counted beats on the cue
 // channel and the timing the demo's scenes need from it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the song once with the asset maker's song maker and parses it.
 #include "song_fixture.h"
 

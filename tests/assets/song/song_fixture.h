@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The song as the asset maker writes it, made once per test run into a scratch folder.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The written song played by libopenmpt, the player the engine builds on: it loads, its timing
 // and cue notes agree with the file's own reading, and its mix is clean with every channel heard.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snv_bench_engine: the engine on a real SDL audio device, measured. A click song plays one click
 // on channel 4 a second; the program polls the channel as the counting sequence does. Reported:
 // the offset between each click reaching the output and the program seeing its meter rise, and

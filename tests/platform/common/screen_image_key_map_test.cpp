@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monitor and keyboard that the window, the page and the recorder share: the key table, text
 // to CP437, the DAC colours, the text screen's cells and glyphs and the cursor blink.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared scaler: where the picture goes for each scaling choice, and that every source row and
 // column gets the same share of the output at every size (no row drawn thinner than another).
 #include <gtest/gtest.h>

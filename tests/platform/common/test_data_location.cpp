@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a program finds its data set: what counts as a data folder, the user's MSE.CFG under the
 // XDG rules, and the refusal in a folder without data. The installed case runs in the install test.
 #include <gtest/gtest.h>

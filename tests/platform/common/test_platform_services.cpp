@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform services' own rules on the shared model: console formatting and CP437, the text
 // screen, keys, copies.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged modules through the whole engine: drivin.gdm cut short at many lengths and with bytes
 // changed at random must load or be refused with a result code, and play without reading past
 // the file (the sanitizer build watches that).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine tests' folder and start-up.
 #include "engine_fixture.h"
 

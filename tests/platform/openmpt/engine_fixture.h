@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder with our six driver files for the engine tests, and the engine calls of a start-up.
 #pragma once
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real engine over libopenmpt on the virtual clock: modules made elsewhere and by us, level
 // meters, song positions, result codes, the devices' output formats and the stand-in song.
 #include <sys/stat.h>

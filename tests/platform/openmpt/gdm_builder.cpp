@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GDM writer of the engine tests, after the layout in the module format notes.
 #include "gdm_builder.h"
 

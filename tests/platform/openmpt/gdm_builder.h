@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small GDM modules written by the tests, with notes, volumes and orders whose effect is known.
 #pragma once
 #include <cstdint>

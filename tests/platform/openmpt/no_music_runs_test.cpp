@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the demo on the real engine when the music does not start, or plays a song that
 // never gives the counting sequence its beat: the stand-in song carries every scene to its end,
 // and the run finishes by itself with the credits.

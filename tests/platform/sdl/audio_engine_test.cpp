@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's engine on a real SDL audio device (the disk driver, writing what is played into a
 // file at the device's pace): a steady tone is started and halted five times, and each start and
 // each halt must be heard within three buffers of the frame the device had reached at the call,

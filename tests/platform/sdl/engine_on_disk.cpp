@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine_on_disk.h"
 
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's engine run for a measurement or a test: in a temporary folder of its own, with a
 // Sound Blaster 16 driver file (44.1 kHz, 16-bit, stereo) and the song the caller made.
 #pragma once

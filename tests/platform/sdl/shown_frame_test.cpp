@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shown frame: which parts of the picture a change of the screen touches, and that a frame
 // kept by drawing only those parts holds what a frame drawn whole holds.
 #include <gtest/gtest.h>

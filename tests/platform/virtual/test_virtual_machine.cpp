@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual machine's own rules: scripted keys in time order, running out of memory.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The demo on the virtual machine with the real engine, built for WebAssembly and run under node,
 # against the desktop build of the same program: the same exit status, the same picture at every
 # retrace, the same trace and the same sound bytes, for a whole run and for a run cut short by a

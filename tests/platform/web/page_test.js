@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // The page in a real browser (Debian's chromium, headless), driven over the DevTools protocol on
 // a pipe, no npm packages: served with the isolation headers, it loads with no console error,
 // waits for a click, shows the first counting pictures on their beats (canvas pixels against the

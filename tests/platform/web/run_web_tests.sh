@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The browser build's tests, as CI runs them after `make web`: the WebAssembly program against the
 # desktop one under node, then the page in headless Chromium (its screenshots are left in
 # WEB_BUILD/page-test for a look).

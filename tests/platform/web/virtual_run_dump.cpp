@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snv_virtual_run_dump: one whole run of the demo on the virtual machine with the real engine,
 // written out as text that two builds can be compared by: the exit status, a hash of every
 // picture handed out at a retrace, the trace and a hash of the sound. Built natively and for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make_text_glyphs FONT.psf[.gz] OUT.cpp: turns an 8x16 PC console font into the text screen's
 // table of 256 CP437 glyphs in 9x16 cells (build time only).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the demo: loads the program (or says why it cannot), starts it on the visitor's
 // click (browsers allow sound only after a gesture), draws what the program's presenter hands out
 // at every animation frame, passes key presses in as USB HID usages, and offers full screen.

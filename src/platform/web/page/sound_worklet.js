@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound device's output: plays the ring of 16-bit stereo frames that the program's render
 // thread fills in the shared memory, counting the frames it takes so that the program knows what
 // has been heard. Words of the shared block (audio_engine.cpp): 0 state, 1 frames written, 2 frames
