@@ -71,9 +71,13 @@ TEST_P(Video, AKeyAtOnceGivesTheClosingPictureAndTheCreditsWithSound) {
     double frames = number(v, "stream0.nb_read_frames");
     if (c.rate > 0) {
         EXPECT_NEAR(frames, expected * c.rate, 2);
+    } else if (std::string(c.videoCodec) == "ffv1") {
+        // The closing picture and the credits, each sent once, with a copy of the closing
+        // picture a retrace before the credits; every FFV1 frame is a keyframe, so a still
+        // needs no copies every 2 s.
+        EXPECT_EQ(frames, 3);
     } else {
-        // The closing picture and the credits, each sent once, with copies of the closing
-        // picture at 2 s and a retrace before the credits.
+        // The same, with a copy of the closing picture at 2 s too, for H.264's keyframes.
         EXPECT_GE(frames, 4);
         EXPECT_LE(frames, 5);
     }

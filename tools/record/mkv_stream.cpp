@@ -163,7 +163,7 @@ bool mkvBegin(MkvStream& stream, std::FILE* out, const MkvVideo& v, int audioRat
     stream.height = hasVideo ? v.height : 0;
     std::size_t pixels = std::size_t(stream.width) * std::size_t(stream.height);
     stream.frameDurationNs = v.frameDurationNs;
-    stream.frameBytes = v.pixels == MkvPixels::yuv420p ? pixels + 2 * (pixels / 4) : pixels * 3;
+    stream.frameBytes = v.pixels == MkvPixels::yuv420p ? pixels + 2 * (pixels / 4) : pixels * 4;
     stream.audioChannels = audioChannels == 1 || audioChannels == 2 ? audioChannels : 0;
 
     std::string ebml;
@@ -188,8 +188,8 @@ bool mkvBegin(MkvStream& stream, std::FILE* out, const MkvVideo& v, int audioRat
         putUnsigned(video, kDisplayWidth, std::uint64_t(v.displayWidth));
         putUnsigned(video, kDisplayHeight, std::uint64_t(v.displayHeight));
         putUnsigned(video, kDisplayUnit, 3);  // display aspect ratio
-        // The raw pictures' FourCC: packed 24-bit RGB, or I420.
-        putElement(video, kColourSpace, v.pixels == MkvPixels::yuv420p ? std::string("I420") : std::string("RGB\x18", 4));
+        // The raw pictures' FourCC: packed BGR and a padding byte, or I420.
+        putElement(video, kColourSpace, v.pixels == MkvPixels::yuv420p ? std::string("I420") : std::string("BGR\0", 4));
         std::string videoTrack = trackEntry(kVideoTrack, 1, "V_UNCOMPRESSED");
         putUnsigned(videoTrack, kDefaultDuration, std::uint64_t(v.frameDurationNs));
         putElement(videoTrack, kVideo, video);

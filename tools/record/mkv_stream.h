@@ -22,13 +22,13 @@ struct MkvStream {
 
 // The raw pictures a video track carries.
 enum class MkvPixels {
-    rgb24,    // packed 8-bit red, green, blue
+    bgr0,     // packed 8-bit blue, green, red and an unused byte: what FFV1 keeps RGB as
     yuv420p,  // planar Y, then U and V at half the width and height (I420)
 };
 
 struct MkvVideo {
     int width = 0, height = 0;         // 0: no video track
-    MkvPixels pixels = MkvPixels::rgb24;
+    MkvPixels pixels = MkvPixels::bgr0;
     int displayWidth = 4, displayHeight = 3;  // the shape it is shown at
     std::int64_t frameDurationNs = 0;  // nominal: each frame lasts until the next one's time
 };

@@ -90,13 +90,15 @@ bool sendPicture(const std::uint8_t* pixels, std::int64_t atNs) {
 }
 
 // A retrace at `atNs` for the video. A new picture: the one before it is sent again a retrace
-// earlier when it has stood longer, so that a still taken at any moment (ffmpeg -ss T takes
-// the first frame at or after T) shows what was on the screen then; a still picture: sent again
-// every 2 s, so that a keyframe comes at least that often.
+// earlier when it has stood longer, so that a still taken at any moment (ffmpeg -ss T and mpv's
+// --start T take the first frame at or after T, whatever the frames' durations) shows what was
+// on the screen then; a still picture: in H.264 sent again every 2 s, so that a keyframe comes
+// at least that often (every FFV1 frame is one).
 bool videoRetrace(std::int64_t atNs, bool changed) {
+    bool lossless = rec.pipe.pixels == MkvPixels::bgr0;
     if (changed) {
         std::uint8_t* next = videoFrameBuffer(rec.pipe, rec.sent);
-        if (rec.pipe.pixels == MkvPixels::rgb24) pictureToRgb(rec.picture, next);
+        if (lossless) pictureToBgr0(rec.picture, next);
         else pictureToYuv420(rec.picture, next, rec.sent);
         if (rec.lastFrameNs >= 0 && atNs - kRefreshPeriodNs > rec.lastFrameNs &&
             !sendPicture(rec.sent, atNs - kRefreshPeriodNs))
@@ -104,7 +106,7 @@ bool videoRetrace(std::int64_t atNs, bool changed) {
         rec.sent = next;
         return sendPicture(rec.sent, atNs);
     }
-    if (rec.lastFrameNs >= 0 && atNs >= rec.nextRepeatNs) return sendPicture(rec.sent, atNs);
+    if (!lossless && rec.lastFrameNs >= 0 && atNs >= rec.nextRepeatNs) return sendPicture(rec.sent, atNs);
     return true;
 }
 

@@ -199,23 +199,21 @@ void drawFramePicture(RecordedPicture& picture, const VirtualFrame& frame) {
     else drawGraphicsPicture(picture, frame.pixels, frame.dac);
 }
 
-void pictureToRgb(const RecordedPicture& picture, std::uint8_t* rgb) {
-    std::uint8_t* to = rgb;
+void pictureToBgr0(const RecordedPicture& picture, std::uint8_t* bgr0) {
+    std::uint8_t* to = bgr0;
+    auto put = [&to](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        to[0] = b;
+        to[1] = g;
+        to[2] = r;
+        to[3] = 0;
+        to += 4;
+    };
     if (picture.truecolour) {
-        for (std::uint32_t p : picture.argb) {
-            to[0] = std::uint8_t(p >> 16);
-            to[1] = std::uint8_t(p >> 8);
-            to[2] = std::uint8_t(p);
-            to += 3;
-        }
+        for (std::uint32_t p : picture.argb) put(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p));
         return;
     }
-    for (std::uint8_t index : picture.indices) {
-        to[0] = picture.colours[index][0];
-        to[1] = picture.colours[index][1];
-        to[2] = picture.colours[index][2];
-        to += 3;
-    }
+    for (std::uint8_t index : picture.indices)
+        put(picture.colours[index][0], picture.colours[index][1], picture.colours[index][2]);
 }
 
 namespace {

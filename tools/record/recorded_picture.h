@@ -73,8 +73,9 @@ void drawTextPicture(RecordedPicture& picture, const TextScreen& text, bool curs
 // The picture that a retrace shows, in its mode; the cursor blinks as in the window.
 void drawFramePicture(RecordedPicture& picture, const VirtualFrame& frame);
 
-// The picture as packed 8-bit RGB, width * height * 3 bytes into `rgb`.
-void pictureToRgb(const RecordedPicture& picture, std::uint8_t* rgb);
+// The picture as packed 8-bit blue, green, red and a zero byte, width * height * 4 bytes into
+// `bgr0`.
+void pictureToBgr0(const RecordedPicture& picture, std::uint8_t* bgr0);
 
 // Which pictures drawFramePicture makes: `rgb` the true-colour one or the full-size indices
 // (for PNG frames and RGB), `yuv` the one for yuv420p (sized pictures only; the others need

@@ -244,7 +244,7 @@ bool videoStart(VideoPipe& video, const VideoSettings& settings, std::string& er
     video.container = c;
     video.outPath = settings.outPath;
     video.squarePixels = settings.squarePixels;
-    video.pixels = c->lossless ? MkvPixels::rgb24 : MkvPixels::yuv420p;
+    video.pixels = c->lossless ? MkvPixels::bgr0 : MkvPixels::yuv420p;
     video.outTemp = stageOutput(settings.outPath, StagedKind::file, error);
     if (video.outTemp.empty()) return false;
     video.videoScratch = stageOutput(settings.outPath, StagedKind::scratch, error);
