@@ -26,6 +26,8 @@ packages=(
   ffmpeg
   # installing: man pages from --help, the desktop entry's check, the .deb's dependencies
   help2man desktop-file-utils dpkg-dev file
+  # measuring a recorded mix (scripts/measure-mix.py)
+  python3-numpy
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
 )

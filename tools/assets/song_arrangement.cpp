@@ -689,6 +689,19 @@ void dynamics(Score& s, int start, int rows, double from, double to) {
     }
 }
 
+// The mixing desk: each channel's level over the whole song, set by ear and by the meters: the
+// bass and the kick low enough that the tune and the cymbals carry the mix, as on a tracker of
+// the time, where every channel plays its samples at full level and the fader is the volume.
+constexpr double kChannelLevel[kSongChannelCount] = {1.0, 1.0, 0.72, 1.1, 1.0, 0.72, 1.0, 1.8};
+
+void mix(Score& s) {
+    for (Row& row : s.rows)
+        for (int ch = 0; ch < kSongChannelCount; ++ch) {
+            GdmCell& c = row[std::size_t(ch)];
+            if (c.volume > 0) c.volume = std::clamp(int(c.volume * kChannelLevel[ch] + 0.5), 1, 64);
+        }
+}
+
 }  // namespace
 
 GdmModule composeSong() {
@@ -702,22 +715,24 @@ GdmModule composeSong() {
     };
     // Counting pass 1 opens softly and grows, then the camp.
     section(0.6, 0.9, [&] { verse(s, kKeyC, kVerseFirst, true, "G2.2 A2.2 B2.2", "C"); });
-    section(0.42, 0.42, [&] { campVerse(s); });
-    section(0.42, 0.42, [&] { campBridge(s); });
+    section(0.38, 0.38, [&] { campVerse(s); });
+    section(0.38, 0.38, [&] { campBridge(s); });
     section(0.45, 1.0, [&] { build(s, kKeyC); });
     // Counting pass 2, then the swarm's music: up to D, the chorus, a breakdown, up to E.
-    section(1.0, 1.0, [&] { verse(s, kKeyC, kVerseFull, true, "A2.2 B2.2 C#3.2", "A"); });
+    // No loud part stands still: each verse and chorus swells into the next.
+    section(0.75, 0.95, [&] { verse(s, kKeyC, kVerseFull, true, "A2.2 B2.2 C#3.2", "A"); });
     section(1.0, 1.0, [&] { verse(s, kKeyD, kVerseParty, false, "D2.2 E2.2 F#2.2", "D"); });
-    section(1.0, 1.0, [&] { chorus(s, 0, false, 2); });
-    section(0.42, 0.42, [&] { breakdown(s); });
+    section(0.8, 1.0, [&] { chorus(s, 0, false, 2); });
+    section(0.38, 0.38, [&] { breakdown(s); });
     section(0.45, 1.0, [&] { build(s, kKeyE); });
+    section(0.78, 0.98, [&] { verse(s, kKeyE, kVerseFinal, false, "E2.2 F#2.2 G#2.2", "E"); });
+    section(0.82, 1.0, [&] { chorus(s, 2, true, 11); });
     section(1.0, 1.0, [&] {
-        verse(s, kKeyE, kVerseFinal, false, "E2.2 F#2.2 G#2.2", "E");
-        chorus(s, 2, true, 11);
         tag(s);
         ending(s);
     });
 
+    mix(s);
     globalEffect(s, 0, kEffectSpeed, kSongSpeed);
     globalEffect(s, 0, kEffectTempo, kSongTempo);
     globalEffect(s, kGlobalVolumeBackRow, kEffectGlobalVolume, kFullGlobalVolume);
@@ -725,7 +740,9 @@ GdmModule composeSong() {
     GdmModule m;
     m.title = "Snorkelvisan";
     m.musician = "Fjollhorn";
-    m.panMap = {6, 10, 7, 4, 11, 7, 8, 10};
+    // Hard left and right, as trackers panned: lead, cue and hats left; counter line, chords and
+    // snare right; the bass and the kick near the middle, so both speakers keep the low end.
+    m.panMap = {1, 14, 6, 13, 2, 8, 11, 3};
     m.masterVolume = 64;
     m.speed = kSongSpeed;
     m.tempo = kSongTempo;

@@ -194,10 +194,10 @@ GdmSample makeKick() {
     Noise noise;
     Biquad click = filter(FilterKind::bandPass, 3200, 0.8, kDrumRate);
     return drum("kick", "KICK.SMP", 0.45, 60, [=](double t) mutable {
-        double f = 48 + 110 * std::exp(-t / 0.03) + 60 * std::exp(-t / 0.004);
+        double f = 52 + 120 * std::exp(-t / 0.025) + 80 * std::exp(-t / 0.004);
         phase += 2 * kPi * f / kDrumRate;
-        double body = std::sin(phase) * (0.75 * std::exp(-t / 0.22) + 0.25 * std::exp(-t / 0.05));
-        double beater = click.run(nextNoise(noise)) * std::exp(-t / 0.004) * 0.9;
+        double body = std::sin(phase) * (0.7 * std::exp(-t / 0.13) + 0.3 * std::exp(-t / 0.04));
+        double beater = click.run(nextNoise(noise)) * std::exp(-t / 0.006) * 1.4;
         return std::tanh(1.6 * (body + beater)) * std::min(1.0, t / 0.001);
     });
 }
@@ -215,7 +215,7 @@ GdmSample makeSnare() {
         double x = nextNoise(noise);
         double body = crack.run(x) * (std::exp(-t / 0.06) + 0.2 * std::exp(-t / 0.16));
         double sizzle = wires.run(x) * std::exp(-t / 0.12) * 0.55;
-        return (head + 1.3 * body + sizzle) * std::min(1.0, t / 0.0008);
+        return (0.7 * head + 1.3 * body + 1.6 * sizzle) * std::min(1.0, t / 0.0008);
     });
 }
 
@@ -224,9 +224,9 @@ GdmSample makeHat(bool open) {
     Noise noise{open ? 0x51ED27u : 0x1234567u};
     Biquad high = filter(FilterKind::highPass, 7000, 1.2, kDrumRate);
     Biquad shine = filter(FilterKind::bandPass, 10500, 1.5, kDrumRate);
-    double decay = open ? 0.2 : 0.03;
+    double decay = open ? 0.25 : 0.05;
     return drum(open ? "open hat" : "closed hat", open ? "OHAT.SMP" : "CHAT.SMP", open ? 0.55 : 0.12,
-                open ? 34 : 38, [=](double t) mutable {
+                open ? 44 : 50, [=](double t) mutable {
                     double x = 0.7 * nextNoise(noise) + 0.3 * metal(t);
                     double y = high.run(x) + 0.6 * shine.run(x);
                     return y * std::exp(-t / decay) * std::min(1.0, t / 0.0004);
@@ -268,11 +268,12 @@ GdmSample makeWoodblock() {
     });
 }
 
-// A flute: a nearly pure tone with a soft second and third harmonic, a slightly detuned twin
+// A flute: a reedy tone with its first few harmonics, a slightly detuned twin
 // for air, and a breathy chiff of band-passed noise at the start of the head only.
 GdmSample makeFlute() {
-    auto fluteAmp = [](int n) { return n == 1 ? 1.0 : n == 2 ? 0.22 : n == 3 ? 0.12 : n == 4 ? 0.04 : 0.0; };
-    GdmSample s = layered("flute", "FLUTE.SMP", {Layer{1.0, 0, fluteAmp, 4}, Layer{0.25, 1, fluteAmp, 4, 1.3}},
+    static const double kHarmonics[] = {1.0, 0.45, 0.3, 0.16, 0.09, 0.05};
+    auto fluteAmp = [](int n) { return n >= 1 && n <= 6 ? kHarmonics[n - 1] : 0.0; };
+    GdmSample s = layered("flute", "FLUTE.SMP", {Layer{1.0, 0, fluteAmp, 6}, Layer{0.25, 1, fluteAmp, 6, 1.3}},
                           Envelope{0.04, 0.15, 0.85}, 64, 128, 40);
     Noise noise{0xF1u};
     Biquad chiff = filter(FilterKind::bandPass, 2400, 1.4, kPitchedRate);
@@ -293,16 +294,19 @@ std::vector<GdmSample> makeSongSamples() {
     // The lead: two saws a few cents apart over a hollow pulse, for body; they beat once per
     // loop, a slow chorus.
     s.push_back(layered("lead", "LEAD.SMP",
-                        {Layer{1.0, 0, sawAmp, 20}, Layer{0.8, 1, sawAmp, 20, 0.7}, Layer{0.45, -1, pulseAmp(0.3), 16, 2.1}},
+                        {Layer{1.0, 0, sawAmp, 24}, Layer{0.8, 1, sawAmp, 24, 0.7},
+                         Layer{0.6, -1, pulseAmp(0.3), 24, 2.1}},
                         Envelope{0.006, 0.12, 0.75}, 64, 192, 48));
     s.push_back(makeFlute());
-    // The bass: a plucked, rounded square whose highs die away as it rings, over a sine.
+    // The bass: a plucked square and saw whose highs mellow a little as it rings, over a sine: bright
+    // enough to be heard on small speakers.
     s.push_back(layered("bass", "BASS.SMP",
-                        {Layer{1.0, 0, squareAmp, 15}, Layer{0.5, 0, sawAmp, 10, 0.4},
-                         Layer{0.9, 0, [](int n) { return n == 1 ? 1.0 : 0.0; }, 1}},
-                        Envelope{0.002, 0.14, 0.55}, 64, 64, 52, [](double t) { return 0.55 + 0.45 * std::exp(-t / 0.06); }));
+                        {Layer{1.0, 0, squareAmp, 23}, Layer{0.8, 0, sawAmp, 20, 0.4},
+                         Layer{0.45, 0, [](int n) { return n == 1 ? 1.0 : 0.0; }, 1}},
+                        Envelope{0.002, 0.14, 0.55}, 64, 64, 52,
+                        [](double t) { return 0.75 + 0.25 * std::exp(-t / 0.06); }));
     // Chords are strummed on a plucked steel string.
-    s.push_back(plucked("pluck", "PLUCK.SMP", 1.4, 0.9985, 0.25, 48, 0x2468ACEu));
+    s.push_back(plucked("pluck", "PLUCK.SMP", 1.4, 0.9985, 0.05, 48, 0x2468ACEu));
     // Sustained, pumping arpeggios: a thin pulse and its detuned twin.
     s.push_back(layered("arp", "ARP.SMP", {Layer{1.0, 0, pulseAmp(0.125), 18}, Layer{0.7, 1, pulseAmp(0.2), 18, 1.1}},
                         Envelope{0.002, 0.05, 0.7}, 32, 128, 36));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "song_fixture.h"
@@ -37,10 +38,46 @@ struct Levels {
     double rms = 0;
     double seconds = 0;
     std::vector<double> energy;  // mean square of each 100 ms, both channels
+    double leftSquares = 0, rightSquares = 0, products = 0;  // sums over the whole song
+    std::vector<double> spectrum;  // power of each kFftSize bin, both channels, summed over the song
 };
 
-// Renders the song once from the start; with `solo` >= 0 only that channel is heard.
-Levels render(const std::vector<std::uint8_t>& bytes, int solo) {
+constexpr std::size_t kFftSize = 4096;
+
+// In place, radix 2; the size is a power of two.
+void fft(std::vector<std::complex<double>>& a) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2 * M_PI / double(len));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+                std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+// Adds the Hann-windowed power spectrum of one block of kFftSize samples.
+void addSpectrum(const float* x, std::vector<double>& spectrum) {
+    std::vector<std::complex<double>> a(kFftSize);
+    for (std::size_t i = 0; i < kFftSize; ++i)
+        a[i] = double(x[i]) * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(kFftSize)));
+    fft(a);
+    for (std::size_t i = 0; i < spectrum.size(); ++i) spectrum[i] += std::norm(a[i]);
+}
+
+// Renders the song once from the start; with `solo` >= 0 only that channel is heard. The
+// spectrum is taken only when asked for: it costs more than the rest.
+Levels render(const std::vector<std::uint8_t>& bytes, int solo, bool withSpectrum = false) {
     Player p(bytes);
     Levels l;
     if (!p.mod) return l;
@@ -50,8 +87,12 @@ Levels render(const std::vector<std::uint8_t>& bytes, int solo) {
         // Channel volume, not mute: a muted channel's pattern breaks would be skipped.
         for (int c = 0; c < openmpt_module_get_num_channels(p.mod); ++c) in.set_channel_volume(p.ext, c, c == solo ? 1.0 : 0.0);
     }
+    // A tenth of a second (4410) is a whole number of blocks of kFftSize only approximately: the
+    // spectrum takes the first kFftSize frames of each tenth.
     constexpr std::size_t kTenth = kRate / 10;
+    static_assert(kTenth >= kFftSize);
     std::vector<float> left(kTenth), right(kTenth);
+    if (withSpectrum) l.spectrum.assign(kFftSize / 2 + 1, 0.0);
     double sum = 0;
     std::size_t frames = 0;
     for (;;) {
@@ -61,6 +102,13 @@ Levels render(const std::vector<std::uint8_t>& bytes, int solo) {
         for (std::size_t i = 0; i < n; ++i) {
             l.peak = std::max({l.peak, double(std::fabs(left[i])), double(std::fabs(right[i]))});
             part += double(left[i]) * left[i] + double(right[i]) * right[i];
+            l.leftSquares += double(left[i]) * left[i];
+            l.rightSquares += double(right[i]) * right[i];
+            l.products += double(left[i]) * right[i];
+        }
+        if (withSpectrum && n >= kFftSize) {
+            addSpectrum(left.data(), l.spectrum);
+            addSpectrum(right.data(), l.spectrum);
         }
         sum += part;
         l.energy.push_back(part / (2.0 * double(n)));
@@ -156,18 +204,29 @@ TEST_F(SongPlayback, MixIsCleanAndEveryChannelSounds) {
 // 10th and the 95th percentile of the 3-second levels, those more than 20 dB below the mean left
 // out (the silence at the end). The quiet camp and breakdown against the full verses give more
 // than 5 dB.
-TEST_F(SongPlayback, LoudnessRangesOverAtLeastFiveDecibels) {
-    Levels mix = render(f.bytes, -1);
-    ASSERT_GT(mix.energy.size(), 100u);
+// The 3-second levels (dB) of the mix, one a second.
+std::vector<double> shortTermLevels(const Levels& mix) {
     std::vector<double> shortTerm;
     for (std::size_t at = 0; at + 30 <= mix.energy.size(); at += 10) {
         double e = 0;
         for (std::size_t i = at; i < at + 30; ++i) e += mix.energy[i];
         shortTerm.push_back(10 * std::log10(std::max(e / 30, 1e-12)));
     }
+    return shortTerm;
+}
+
+// Their mean level, as energy: the levels more than 20 dB below it are the silence.
+double meanLevel(const std::vector<double>& shortTerm) {
     double mean = 0;
     for (double v : shortTerm) mean += std::pow(10, v / 10);
-    mean = 10 * std::log10(mean / double(shortTerm.size()));
+    return 10 * std::log10(mean / double(std::max<std::size_t>(shortTerm.size(), 1)));
+}
+
+TEST_F(SongPlayback, LoudnessRangesOverAtLeastFiveDecibels) {
+    Levels mix = render(f.bytes, -1);
+    ASSERT_GT(mix.energy.size(), 100u);
+    std::vector<double> shortTerm = shortTermLevels(mix);
+    double mean = meanLevel(shortTerm);
     std::vector<double> gated;
     for (double v : shortTerm)
         if (v > mean - 20) gated.push_back(v);
@@ -175,6 +234,39 @@ TEST_F(SongPlayback, LoudnessRangesOverAtLeastFiveDecibels) {
     std::sort(gated.begin(), gated.end());
     double low = gated[gated.size() / 10], high = gated[gated.size() * 95 / 100];
     EXPECT_GE(high - low, 5.0) << "3-second levels from " << low << " to " << high << " dB";
+}
+
+// The sections develop: no 20 seconds of music whose 3-second levels all lie within 1 dB.
+TEST_F(SongPlayback, NoTwentySecondsStayWithinOneDecibel) {
+    std::vector<double> shortTerm = shortTermLevels(render(f.bytes, -1));
+    ASSERT_GT(shortTerm.size(), 60u);
+    double floor = meanLevel(shortTerm) - 20;
+    constexpr std::size_t kSpan = 20;  // levels one second apart: 21 of them span 20 s
+    for (std::size_t a = 0; a + kSpan < shortTerm.size(); ++a) {
+        auto [lo, hi] = std::minmax_element(shortTerm.begin() + long(a), shortTerm.begin() + long(a + kSpan) + 1);
+        if (*lo < floor) continue;
+        EXPECT_GT(*hi - *lo, 1.0) << "from " << a << " s to " << a + kSpan << " s the level stays near " << *lo
+                                  << " dB";
+    }
+}
+
+// Mixed as trackers mixed: the channels panned hard to the two sides, so left and right differ
+// (a mono mix correlates 1); the tune and the cymbals carry it, its power centred above 1 kHz,
+// and the bass still holds a good share below 150 Hz.
+TEST_F(SongPlayback, MixIsWideAndBrightWithAFullBass) {
+    Levels mix = render(f.bytes, -1, true);
+    ASSERT_GT(mix.leftSquares * mix.rightSquares, 0.0);
+    EXPECT_LE(mix.products / std::sqrt(mix.leftSquares * mix.rightSquares), 0.7);
+    double power = 0, moment = 0, bass = 0;
+    for (std::size_t i = 0; i < mix.spectrum.size(); ++i) {
+        double hz = double(i) * kRate / double(kFftSize);
+        power += mix.spectrum[i];
+        moment += hz * mix.spectrum[i];
+        if (hz < 150) bass += mix.spectrum[i];
+    }
+    ASSERT_GT(power, 0.0);
+    EXPECT_GT(moment / power, 1000.0) << "spectral centroid, Hz";
+    EXPECT_GE(bass / power, 0.15) << "share of the power below 150 Hz";
 }
 
 }  // namespace
