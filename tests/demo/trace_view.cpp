@@ -6,7 +6,11 @@
 
 std::vector<Event> eventsOf(const std::vector<std::string>& trace) {
     std::vector<Event> out;
-    for (const std::string& line : trace) out.push_back({timeOf(line), eventOf(line)});
+    for (const std::string& line : trace) {
+        std::string what = eventOf(line);
+        if (reportsMachineState(what)) continue;
+        out.push_back({timeOf(line), what});
+    }
     return out;
 }
 

@@ -9,7 +9,8 @@ struct Event {
     std::string what;
 };
 
-// Every event of the trace, in order.
+// The program's events of the trace, in order: without what the machine reports of its own state
+// (reportsMachineState), which the scene tests do not look at.
 std::vector<Event> eventsOf(const std::vector<std::string>& trace);
 // Index of the first event at or after `from` whose text starts with `prefix`; -1 if none.
 int findEvent(const std::vector<Event>& events, const std::string& prefix, int from = 0);

@@ -345,10 +345,13 @@ TEST_F(FontText, MissingFontEndsDrawTextWithStatusOneAfterAKey) {
     ASSERT_FALSE(run.textRows.empty());
     EXPECT_EQ(run.textRows[0], kMessage);
     std::vector<std::string> events;
-    for (const std::string& line : run.trace) events.push_back(eventOf(line));
-    const std::vector<std::string> tail(events.end() - 6, events.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"open font.sci failed", "mode 03", kMessageShown, "keypress 120 45",
-                                               "keyread 120", "exit 1"}));
+    for (const std::string& line : run.trace)
+        if (eventOf(line).rfind("dac ", 0) != 0) events.push_back(eventOf(line));
+    // The screen as the program waits for the key, and as it is left at the end.
+    const std::string screen = "screen 0 41 \"Kan inte öppna font filen Tryck en knapp!\"";
+    const std::vector<std::string> tail(events.end() - 8, events.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"open font.sci failed", "mode 03", kMessageShown, screen,
+                                               "keypress 120 45", "keyread 120", screen, "exit 1"}));
 }
 
 TEST_F(FontText, AScrollerStepMovesTheStripAsOneBlockOf6400Bytes) {

@@ -59,11 +59,13 @@ TEST_P(FileRemovedMidRun, EndsWhereTheFileIsReadOrNotAtAll) {
         EXPECT_GT(timeOf(r.trace[std::size_t(failed)]), c.atMs);
         EXPECT_TRUE(printed(r, std::string("Kan inte öppna filen ") + c.missedFile + "\\nTryck en knapp!"));
         EXPECT_EQ(r.mode, 3);
-        // It waited for the key, read it and ended: nothing after.
+        // It waited for the key, read it and ended: nothing after but the screen it left.
         int read = findLine(r, "keyread", failed);
         ASSERT_GE(read, 0);
         EXPECT_EQ(eventOf(r.trace.back()), "exit 1");
-        EXPECT_EQ(int(r.trace.size()) - 2, read);
+        EXPECT_EQ(int(r.trace.size()) - 3, read);
+        EXPECT_EQ(eventOf(r.trace[r.trace.size() - 2]),
+                  std::string("screen 1 15 \"Kan inte öppna filen ") + c.missedFile + "\\nTryck en knapp!\"");
     } else {
         ASSERT_EQ(r.status, 0) << r.stderrText;
         EXPECT_FALSE(printed(r, "Kan inte"));

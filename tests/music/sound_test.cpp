@@ -72,7 +72,8 @@ StartUpRun run(int (*entry)(), const std::string& dir) {
     for (const std::string& line : r.trace) {
         std::string e = eventOf(line);
         started = started || e == "mode 13";
-        if (!started) continue;
+        // The colour table after each BIOS call is the display's business, not start-up's.
+        if (!started || e.rfind("dac ", 0) == 0) continue;
         out.events.push_back(e);
         if (e.rfind("console \"", 0) == 0) {
             std::string text;
@@ -292,7 +293,7 @@ TEST(SoundShutdown, StopSoundMakesItsFiveCallsInOrderTextModeLast) {
     ASSERT_GE(play, 0);
     std::vector<std::string> after(r.events.begin() + play + 1, r.events.end());
     EXPECT_EQ(after, (std::vector<std::string>{"engine halt", "engine endMixing", "engine dropSong",
-                                               "engine closeDriver", "mode 03", "exit 0"}));
+                                               "engine closeDriver", "mode 03", "screen 0 0 \"\"", "exit 0"}));
 }
 
 }  // namespace

@@ -120,6 +120,10 @@ std::string eventOf(const std::string& line) {
 
 double timeOf(const std::string& line) { return std::atof(line.c_str()); }
 
+bool reportsMachineState(const std::string& event) {
+    return event.rfind("dac ", 0) == 0 || event.rfind("calendar ", 0) == 0 || event.rfind("screen ", 0) == 0;
+}
+
 std::vector<std::string> eventsStartingWith(const std::vector<std::string>& trace, const std::string& prefix) {
     std::vector<std::string> out;
     for (const std::string& line : trace)

@@ -36,3 +36,6 @@ std::vector<std::string> eventsStartingWith(const std::vector<std::string>& trac
 std::string eventOf(const std::string& line);
 // The time of a trace line in milliseconds.
 double timeOf(const std::string& line);
+// True for an event that reports the machine's state rather than a call of the program: the
+// colour table after a BIOS call, the calendar read, the text screen.
+bool reportsMachineState(const std::string& event);

@@ -31,8 +31,6 @@
 namespace {
 
 constexpr const char* kProgram = "snorkelvisan-record";
-constexpr std::uint8_t kSpace = ' ';
-constexpr std::uint8_t kSpaceScanCode = 0x39;
 constexpr int kStatusUsage = 64;
 constexpr int kStatusCannotWrite = 73;
 // A still picture is sent again at least this often, so that keyframes come as often in time.
@@ -280,7 +278,8 @@ int main(int argc, char** argv) {
     VirtualConfig config;
     config.echoConsole = !consoleAfterRun;
     config.recordTrace = !options.traceFile.empty() || consoleAfterRun;
-    for (std::int64_t ms : options.keyTimesMs) config.keys.push_back({ms * 1000000, kSpace, kSpaceScanCode});
+    config.keys = options.keys;
+    config.calendarStart = options.calendarStart;
     if (rec.video || rec.frames || rec.sound) config.onFrame = onFrame;
     engineVirtualSetAudioSink(rec.sound ? onSound : nullptr, nullptr);
     status = virtualRun(demoMain, config);

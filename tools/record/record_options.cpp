@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/common/calendar_date.h"
+#include "platform/virtual/scripted_keys.h"
 #include "recorded_picture.h"
 #include "video_pipe.h"
 
@@ -14,29 +16,6 @@ namespace {
 constexpr double kMaxRate = 1000;
 constexpr std::int64_t kMaxHoldMs = 600000;
 constexpr long long kMinWidth = 320, kMaxWidth = 7680, kMinHeight = 200, kMaxHeight = 4320;
-
-bool parseKeyTimes(const std::string& list, std::vector<std::int64_t>& out, std::string& error) {
-    std::size_t at = 0;
-    while (at <= list.size()) {
-        std::size_t comma = list.find(',', at);
-        std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-        char* end = nullptr;
-        errno = 0;
-        long long ms = std::strtoll(item.c_str(), &end, 10);
-        if (item.empty() || *end != '\0' || errno != 0 || ms < 0) {
-            error = "--keys takes milliseconds separated by commas, such as 500,12000; not \"" + item + "\"";
-            return false;
-        }
-        if (!out.empty() && ms < out.back()) {
-            error = "--keys times must not go backwards (" + item + " after " + std::to_string(out.back()) + ")";
-            return false;
-        }
-        out.push_back(ms);
-        if (comma == std::string::npos) break;
-        at = comma + 1;
-    }
-    return true;
-}
 
 bool parseWhole(const std::string& text, long long low, long long high, long long& out) {
     char* end = nullptr;
@@ -76,7 +55,15 @@ const char* recordUsage() {
            "                     goes in a retrace before the next picture (and every 2 s in H.264;\n"
            "                     the PNG frames always keep their retrace times)\n"
            "  --hold MS          keep the last screen (the credits) MS more at the end (default 4000)\n"
-           "  --keys MS[,MS...]  press a key (space) at each given virtual millisecond\n"
+           "  --keys MS[:KEY][,MS[:KEY]...]\n"
+           "                     press a key at each given virtual millisecond (up to three\n"
+           "                     decimals, as the trace gives times): KEY is a printable\n"
+           "                     character or one of space (the default), enter, esc, backspace,\n"
+           "                     tab, up, down, left, right, home, end, pgup, pgdn, insert,\n"
+           "                     delete, f1..f12, ctrl+a..ctrl+z; such as 500,12000:esc\n"
+           "  --date YYYY-MM-DDTHH:MM:SS\n"
+           "                     the calendar's moment (UTC) when the demo starts, from which it\n"
+           "                     takes its random seed (default 1997-03-01T00:00:00)\n"
            "  --data DIR         run in DIR, the folder that holds the data set (the outputs are\n"
            "                     still named from the current folder)\n"
            "  --help             show this help and exit\n"
@@ -127,7 +114,14 @@ bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
             options.height = int(h);
             sizeGiven = true;
         } else if (a == "--keys") {
-            if (!value(v) || !parseKeyTimes(v, options.keyTimesMs, error)) return false;
+            if (!value(v) || !parseScriptedKeys(v, &options.keys, &error)) return false;
+        } else if (a == "--date") {
+            if (!value(v)) return false;
+            if (!parseCalendarMoment(v, &options.calendarStart)) {
+                error = "--date takes a moment from 1970-01-01T00:00:00 to 2105-12-31T23:59:59 as "
+                        "YYYY-MM-DDTHH:MM:SS (UTC), such as 2026-12-24T18:00:00; not \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--trace") {
             if (!value(options.traceFile)) return false;
         } else if (a == "--frames") {

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/virtual/virtual_machine.h"
+
 struct RecordOptions {
-    std::vector<std::int64_t> keyTimesMs;  // a key press (space) at each virtual millisecond
+    std::vector<VirtualKey> keys;          // the scripted key presses, in time order
+    std::uint32_t calendarStart = kVirtualCalendarStart;  // --date: the calendar at time 0
     std::string traceFile;                 // where the trace goes; empty: no trace file
     std::string videoFile;                 // the video to write through ffmpeg; empty: none
     std::string framesDir;                 // where PNG frames go; empty: none

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/trace.h"
 #include "platform/vga.h"
 
 VgaState vga;
@@ -115,6 +116,10 @@ std::uint8_t retraceRead(RetraceReads& reads, std::int64_t nowNs, void (*waitUnt
     return retraceActiveAt(nowNs) ? 0x08 : 0x00;
 }
 
+void traceColourTable() {
+    if (traceEnabled()) traceEvent("dac %08x", traceChecksum(&vga.dac[0][0], sizeof vga.dac));
+}
+
 void vgaConsoleText(const std::string& cp437) {
     if (vga.mode != kModeText) return;
     textWrite(vga.text, cp437);
@@ -122,10 +127,15 @@ void vgaConsoleText(const std::string& cp437) {
 
 // Every machine keeps its VGA in this model; only the input status read (the retrace) is a
 // machine's own, since it waits on that machine's clock.
-void vgaSetMode(std::uint8_t mode) { vgaModelSetMode(mode); }
+// The trace gives the colour table as the DAC keeps it after the two BIOS calls that load it.
+void vgaSetMode(std::uint8_t mode) {
+    vgaModelSetMode(mode);
+    traceColourTable();
+}
 
 void vgaSetDacBlock(std::uint8_t first, std::uint16_t count, const std::uint8_t* rgb) {
     vgaModelSetDacBlock(first, count, rgb);
+    traceColourTable();
 }
 
 void vgaOut(std::uint16_t port, std::uint8_t value) { vgaModelOut(port, value); }

@@ -57,5 +57,8 @@ std::uint8_t retraceRead(RetraceReads& reads, std::int64_t nowNs, void (*waitUnt
 // The BIOS's default 256 colours of mode 13h (16 CGA colours, 16 greys, 216 hues, 8 black).
 void biosDefaultPalette(std::uint8_t out[256][3]);
 
+// The trace event "dac HASH": the checksum of the 768 bytes of the DAC as it holds them now.
+void traceColourTable();
+
 // Writes console text to the text screen when the display is in text mode.
 void vgaConsoleText(const std::string& cp437);

@@ -48,6 +48,10 @@ std::uint8_t readDriverFile(const char* name, DeviceFormat& format) {
 
 void applyToCore(void*, const EngineEvent& event) { coreApplyEvent(event); }
 
+// Results chosen by a test in place of the engine's own (0: none chosen).
+std::uint8_t chosenDriverResult = 0;
+std::uint16_t chosenLoadResult = 0;
+
 }  // namespace
 
 void coreTraceDriverResult(const char* name, std::uint32_t offset, std::uint8_t mixRate, std::uint16_t bufferSize,
@@ -57,8 +61,13 @@ void coreTraceDriverResult(const char* name, std::uint32_t offset, std::uint8_t 
                unsigned(bufferSize), unsigned(*basePort), unsigned(*irq), unsigned(*dma), unsigned(result));
 }
 
+void coreChooseResults(std::uint8_t driverResult, std::uint16_t loadResult) {
+    chosenDriverResult = driverResult;
+    chosenLoadResult = loadResult;
+}
+
 std::uint8_t coreReadDriver(const char* name) {
-    std::uint8_t result = readDriverFile(name, engineCore.player.format);
+    std::uint8_t result = chosenDriverResult != 0 ? chosenDriverResult : readDriverFile(name, engineCore.player.format);
     engineCore.driverOpen = result == kDriverOk;
     return result;
 }
@@ -82,6 +91,7 @@ void coreLoadSong(std::int16_t handle, std::uint32_t offset, std::uint16_t* load
     engineCore.songLoaded = false;
     engineCore.songPlaying = false;
     if (result == 0 && !hasGdmMagic(bytes.data(), bytes.size())) result = kLoadBadFormat;
+    if (result == 0 && chosenLoadResult != 0) result = chosenLoadResult;
     if (result == 0 && songLoad(engineCore.player, bytes.data(), bytes.size()) != 0) result = kLoadCorrupt;
     engineCore.songLoaded = result == 0;
     engineCore.songCues = engineCore.songLoaded && songCanReach(engineCore.player, kStandInBeatChannel, kCueVolume);
@@ -92,6 +102,7 @@ void coreLoadSong(std::int16_t handle, std::uint32_t offset, std::uint16_t* load
 
 void coreApplyEvent(const EngineEvent& event) {
     if (event.kind == EngineEventKind::position) {
+        if (event.value != engineCore.position) traceEvent("position %u", unsigned(event.value));
         engineCore.position = event.value;
         return;
     }
@@ -105,7 +116,12 @@ void coreApplyHeard(const EngineEvent& event) {
 
 std::uint8_t coreChannelLevel(std::uint8_t channel, std::uint8_t value) {
     if (channel >= kGdmChannels) return 0;
-    if (value != 255) engineCore.meters[channel] = value;
+    if (value != 255) {
+        engineCore.meters[channel] = value;
+        // The counting sequence lowers the cue channel's meter on each poll: where it stands
+        // shows where the beat threshold lies.
+        if (channel == kStandInBeatChannel) traceEvent("meter %u", unsigned(value));
+    }
     return engineCore.meters[channel];
 }
 
@@ -124,6 +140,7 @@ void coreStandInUpTo(std::int64_t nowNs) {
 std::int64_t coreStandInNextNs() { return engineCore.standInStartNs + standInTickNs(engineCore.standInNextTick); }
 
 void coreResetReported() {
+    if (engineCore.position != 0) traceEvent("position 0");
     std::memset(engineCore.meters, 0, sizeof engineCore.meters);
     engineCore.position = 0;
     engineCore.standInRunning = false;

@@ -32,6 +32,10 @@ extern EngineCore engineCore;
 // 10 when the file is missing or is not one of our driver files, 11 when it cannot be read. Port,
 // IRQ and DMA are taken as given: there is no card to probe.
 std::uint8_t coreReadDriver(const char* name);
+// Makes every later driver read give `driverResult` instead of opening the driver, and every
+// later load of a whole GDM module `loadResult` instead of loading it (0: the engine's own
+// result), until chosen again; kept across runs.
+void coreChooseResults(std::uint8_t driverResult, std::uint16_t loadResult);
 // Traces an engineOpenDriver call with its result.
 void coreTraceDriverResult(const char* name, std::uint32_t offset, std::uint8_t mixRate, std::uint16_t bufferSize,
                            const std::uint16_t* basePort, const std::uint8_t* irq, const std::uint8_t* dma,

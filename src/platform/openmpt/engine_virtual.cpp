@@ -132,6 +132,10 @@ void engineVirtualSetAudioSink(EngineAudioSink sink, void* context) {
     ve.sinkContext = context;
 }
 
+void engineVirtualChooseResults(std::uint8_t driverResult, std::uint16_t loadResult) {
+    coreChooseResults(driverResult, loadResult);
+}
+
 void engineVirtualRenderUpTo(std::int64_t ns) {
     noticeNewRun();
     if (!engineCore.mixing) return;

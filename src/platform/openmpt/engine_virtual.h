@@ -33,3 +33,9 @@ void engineVirtualSetAudioSink(EngineAudioSink sink, void* context);
 // Renders and hands to the sink all the sound heard up to virtual time `ns` (for instance at
 // every frame of a recording, and at its end). Does not move the clock.
 void engineVirtualRenderUpTo(std::int64_t ns);
+
+// Chosen results for tests, so that every message of sound start-up can be reached without a
+// damaged file: engineOpenDriver returns `driverResult` (1..255) and leaves the driver closed;
+// engineLoadSong reads the module and then gives `loadResult` (1..65535) with no song loaded.
+// 0 restores the engine's own result. Kept across runs; set it before virtualRun.
+void engineVirtualChooseResults(std::uint8_t driverResult, std::uint16_t loadResult);

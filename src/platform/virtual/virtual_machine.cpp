@@ -9,12 +9,13 @@
 #include <ctime>
 #include <new>
 
+#include "../common/calendar_date.h"
 #include "../common/console_format.h"
-#include "../common/cp437.h"
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
 #include "../common/standard_streams.h"
 #include "../common/terminal_output.h"
+#include "../common/trace_text.h"
 #include "../services.h"
 #include "../trace.h"
 #include "../vga.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr std::int64_t kPollCostNs = 1000;
-// The calendar of a virtual run starts at a fixed moment (1997-03-01), so runs repeat exactly.
-constexpr std::uint32_t kCalendarStart = 857174400;
 
 VirtualConfig config;
 std::int64_t nowNs = 0;
@@ -94,6 +93,7 @@ int virtualRun(int (*entry)(), const VirtualConfig& c) {
         status = 1;
     }
     terminalEndLine();
+    traceTextScreen();
     traceEvent("exit %d", status);
     traceBlockOperations = false;
     return status;
@@ -110,15 +110,13 @@ bool traceEnabled() { return config.recordTrace; }
 
 void traceEvent(const char* format, ...) {
     if (!config.recordTrace) return;
-    char text[2048];
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%lld.%03lld ", static_cast<long long>(nowNs / 1000000),
+                  static_cast<long long>(nowNs / 1000 % 1000));
     std::va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    trace.emplace_back(std::string(stamp) + formatTraceText(format, args));
     va_end(args);
-    char line[2100];
-    std::snprintf(line, sizeof line, "%lld.%03lld %s", static_cast<long long>(nowNs / 1000000),
-                  static_cast<long long>(nowNs / 1000 % 1000), text);
-    trace.emplace_back(line);
 }
 
 // --- services that depend on time, keys and the console ---
@@ -130,6 +128,7 @@ bool keyWaiting() {
 
 std::uint8_t keyRead() {
     if (!keyBufferWaiting()) {
+        traceTextScreen();  // what the user reads while the program waits
         if (nextKey < config.keys.size()) {
             virtualAdvanceTo(config.keys[nextKey].atNs);
         } else {
@@ -147,7 +146,11 @@ void delayMs(std::uint16_t milliseconds) {
     virtualAdvanceTo(nowNs + std::int64_t(milliseconds) * 1000000);
 }
 
-std::uint32_t calendarTime() { return kCalendarStart + std::uint32_t(nowNs / 1000000000); }
+std::uint32_t calendarTime() {
+    std::uint32_t seconds = config.calendarStart + std::uint32_t(nowNs / 1000000000);
+    if (traceEnabled()) traceEvent("calendar %s", formatCalendarMoment(seconds).c_str());
+    return seconds;
+}
 
 void endProgram(int status) {
     std::fflush(stdout);
@@ -157,17 +160,7 @@ void endProgram(int status) {
 void consoleEmit(const std::string& cp437) {
     vgaConsoleText(cp437);
     if (config.echoConsole) terminalWrite(cp437);
-    if (traceEnabled()) {
-        // The text as one line: CP437 shown as UTF-8, line breaks as \n, quotes escaped.
-        std::string shown;
-        for (unsigned char b : cp437) {
-            if (b == '\n') shown += "\\n";
-            else if (b == '\r') shown += "\\r";
-            else if (b == '\\' || b == '"') { shown += '\\'; shown += char(b); }
-            else appendUtf8(shown, cp437ToUnicode(b));
-        }
-        traceEvent("console \"%s\"", shown.c_str());
-    }
+    if (traceEnabled()) traceEvent("console \"%s\"", traceShownText(cp437).c_str());
 }
 
 // --- the VGA adapter ---

@@ -28,6 +28,11 @@ struct VirtualFrame {
     const TextScreen* text;           // the text screen (mode 03h)
 };
 
+// A run that passes this much virtual time has hung (the whole demo takes under two minutes).
+constexpr std::int64_t kVirtualTimeLimitNs = 20LL * 60 * 1000000000;
+// The calendar of a run starts at a fixed moment (1997-03-01), so runs repeat exactly.
+constexpr std::uint32_t kVirtualCalendarStart = 857174400;
+
 struct VirtualConfig {
     std::vector<VirtualKey> keys;     // in any order; handed out by time
     bool echoConsole = false;         // also write console text to the standard output
@@ -38,7 +43,9 @@ struct VirtualConfig {
     // message on the standard error, instead of waiting forever.
     bool endWhenNoKeyLeft = true;
     // Safety net: a run that passes this virtual time ends with status 3 and a message.
-    std::int64_t timeLimitNs = 20LL * 60 * 1000000000;
+    std::int64_t timeLimitNs = kVirtualTimeLimitNs;
+    // Seconds since 1970 that the calendar reads at time 0; the random seed follows from it.
+    std::uint32_t calendarStart = kVirtualCalendarStart;
     // Called at the start of every retrace; may be null.
     void (*onFrame)(void* context, const VirtualFrame& frame) = nullptr;
     void* frameContext = nullptr;

@@ -4,7 +4,11 @@
 // picture handed out at a retrace, the trace and a hash of the sound. Built natively and for
 // WebAssembly (run under node), from the same sources. The player's dither is off, so the sound
 // has the same bytes wherever it is rendered.
-//   usage: snv_virtual_run_dump [--key MS] ...   (a space bar press at virtual time MS)
+//   usage: snv_virtual_run_dump [--keys MS[:KEY][,...]] [--date YYYY-MM-DDTHH:MM:SS]
+//                               [--driver-result N] [--load-result N]
+// --keys as the recorder takes it (--key MS: a space bar press at MS); --date sets the calendar;
+// --driver-result and --load-result make the engine's driver open or module load give result N,
+// so that each message of sound start-up is reached without a damaged file.
 // Runs in the current folder, which holds the data set.
 #include <cstdint>
 #include <cstdio>
@@ -15,13 +19,23 @@
 #include "demo/demo.h"
 #include "platform/common/vga_state.h"
 #include "platform/openmpt/engine_virtual.h"
+#include "platform/common/calendar_date.h"
 #include "platform/openmpt/song_player.h"
+#include "platform/virtual/scripted_keys.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace {
 
-constexpr std::uint8_t kSpace = ' ';
-constexpr std::uint8_t kSpaceScanCode = 0x39;
+constexpr const char* kUsage =
+    "usage: snv_virtual_run_dump [--keys MS[:KEY][,...]] [--date YYYY-MM-DDTHH:MM:SS] [--driver-result 1..255] "
+    "[--load-result 1..65535]\n";
+
+// A whole number from `low` to `high`.
+bool wholeNumber(const char* text, long low, long high, long* out) {
+    char* end = nullptr;
+    *out = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && *out >= low && *out <= high;
+}
 
 // FNV-1a, 64-bit: enough to tell pictures apart, and the same on every machine.
 struct Hash {
@@ -67,14 +81,24 @@ void onSound(void*, const EngineAudioBlock& block) {
 
 int main(int argc, char** argv) {
     VirtualConfig config;
+    long driverResult = 0, loadResult = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc) {
-            config.keys.push_back(VirtualKey{std::atoll(argv[++i]) * 1000000, kSpace, kSpaceScanCode});
-        } else {
-            std::fprintf(stderr, "usage: snv_virtual_run_dump [--key MS] ...\n");
+        std::string option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        std::string error;
+        bool ok = value != nullptr;
+        if (ok && (option == "--keys" || option == "--key")) ok = parseScriptedKeys(value, &config.keys, &error);
+        else if (ok && option == "--date") ok = parseCalendarMoment(value, &config.calendarStart);
+        else if (ok && option == "--driver-result") ok = wholeNumber(value, 1, 255, &driverResult);
+        else if (ok && option == "--load-result") ok = wholeNumber(value, 1, 65535, &loadResult);
+        else ok = false;
+        if (!ok) {
+            std::fprintf(stderr, "snv_virtual_run_dump: %s%s", error.empty() ? "" : (error + "\n").c_str(), kUsage);
             return 64;
         }
+        ++i;
     }
+    engineVirtualChooseResults(std::uint8_t(driverResult), std::uint16_t(loadResult));
     config.onFrame = onFrame;
     songSetDither(0);
     engineVirtualSetAudioSink(onSound, nullptr);
