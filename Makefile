@@ -34,6 +34,13 @@ SANITIZER_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 TSAN_REPORTS = $(abspath $(TSAN_BUILD))/tsan-reports
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:log_path=$(TSAN_REPORTS)/report:suppressions=$(CURDIR)/tests/hardening/tsan_suppressions.txt
 
+# ccache, where installed, keeps what was compiled, so a build in another clone of the same
+# sources (CI's) compiles only what changed; CCACHE_BASEDIR makes the clone's own paths relative.
+# Chosen when the recipe runs, so that a ccache that install-deps.sh just installed is used.
+NATIVE_CONFIG = -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  $$(l=$$(command -v ccache || true); echo "-DCMAKE_C_COMPILER_LAUNCHER=$$l -DCMAKE_CXX_COMPILER_LAUNCHER=$$l")
+export CCACHE_BASEDIR := $(CURDIR)
+
 # make install: build for PREFIX (default /usr/local) and install there, below DESTDIR if given.
 # make deb: the Debian packages snorkelvisan and snorkelvisan-dev (for /usr) in $(BUILD), made by CPack.
 PREFIX ?= /usr/local
@@ -47,45 +54,51 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) $(NATIVE_CONFIG) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 install: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake -S . -B $(BUILD) $(NATIVE_CONFIG) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 deb: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake -S . -B $(BUILD) $(NATIVE_CONFIG) -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
 run: build
 	cd $(BUILD)/data && ../snorkelvisan
 
+# The tests labelled waits mostly wait in real time: they run beside the others, not in their
+# job slots (tests/ctest_waits_beside.sh).
+WAITS_BESIDE = bash tests/ctest_waits_beside.sh
+
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(WAITS_BESIDE) $(BUILD) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE waits
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNV_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) $(NATIVE_CONFIG) -DSNV_SANITIZE=ON >/dev/null
 	@$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=1 cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE e2e
-	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -L e2e
+	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0 $(WAITS_BESIDE) $(SANITIZE_BUILD) sh -c '\
+	  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE e2e && \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -L e2e -LE waits'
 
 sanitize: test-sanitize
 
 test-tsan: deps
-	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNV_TSAN=ON >/dev/null
+	@cmake -S . -B $(TSAN_BUILD) $(NATIVE_CONFIG) -DSNV_TSAN=ON >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS)
 	@rm -rf $(TSAN_REPORTS) && mkdir -p $(TSAN_REPORTS)
-	$(TSAN_ENV) ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'e2e|window'; status=$$?; \
+	$(TSAN_ENV) $(WAITS_BESIDE) $(TSAN_BUILD) \
+	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'e2e|window' -LE waits; status=$$?; \
 	  if ls $(TSAN_REPORTS)/report* >/dev/null 2>&1; then cat $(TSAN_REPORTS)/report*; \
 	    echo "thread sanitizer reports above (kept in $(TSAN_REPORTS))"; exit 1; fi; exit $$status
 
 fuzz-build: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNV_FUZZ=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(NATIVE_CONFIG) -DSNV_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target snv_fuzz_all
 
 fuzz: fuzz-build

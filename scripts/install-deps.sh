@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake make pkg-config git
+  # keeps what was compiled, for the next build of the same sources (make's builds use it)
+  ccache
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the window backend and the module player
