@@ -9,8 +9,8 @@ packages=(
   emscripten
   # the browser the page tests drive
   chromium
-  # apt-get source unpacks with dpkg-source; gzip measures the transfer size
-  dpkg-dev gzip
+  # apt-get source unpacks with dpkg-source; curl measures the site's transfer size as served
+  dpkg-dev curl
 )
 
 source "$(dirname "$0")/install_missing.sh"

@@ -10,7 +10,7 @@ if(NOT EXISTS "${SNV_OPENMPT_WASM}/lib/libopenmpt.a")
   message(FATAL_ERROR "No libopenmpt for WebAssembly in SNV_OPENMPT_WASM='${SNV_OPENMPT_WASM}': "
                       "run scripts/build-libopenmpt-wasm.sh and pass the folder it prints")
 endif()
-foreach(tool snorkelvisan-assets src/platform/snv_make_text_glyphs)
+foreach(tool snorkelvisan-assets snorkelvisan-convert src/platform/snv_make_text_glyphs)
   if(NOT EXISTS "${SNV_NATIVE_BUILD}/${tool}")
     message(FATAL_ERROR "${SNV_NATIVE_BUILD}/${tool} is missing: build the desktop tree first (make build)")
   endif()
@@ -62,8 +62,8 @@ target_link_options(snv_virtual_run_dump PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 
 
 # The page's program: main runs on a thread of its own (the demo's "CPU") while the page's thread
 # presents, takes keys and runs the audio; the data set is a package the loader fetches.
-set(SNV_SITE ${CMAKE_BINARY_DIR}/site)
-set_target_properties(snorkelvisan PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SNV_SITE})
+set(SNV_PROGRAM ${CMAKE_BINARY_DIR}/program)
+set_target_properties(snorkelvisan PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SNV_PROGRAM})
 add_dependencies(snorkelvisan web_data)
 set(web_page_dir ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 target_link_options(snorkelvisan PRIVATE
@@ -75,13 +75,20 @@ target_link_options(snorkelvisan PRIVATE
 set_property(TARGET snorkelvisan APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/platform/web/web_library.js ${SNV_WEB_DATA}/.made)
 
-# The site: the program's loader, wasm, worker and data package, and the page around them.
-set(page_files index.html page.js sound_worklet.js)
-set(site_files)
-foreach(f ${page_files})
-  add_custom_command(OUTPUT ${SNV_SITE}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${web_page_dir}/${f} ${SNV_SITE}/${f}
-    DEPENDS ${web_page_dir}/${f})
-  list(APPEND site_files ${SNV_SITE}/${f})
-endforeach()
-add_custom_target(site ALL DEPENDS ${site_files} snorkelvisan)
+# The site: the program's loader, wasm, worker and data package, the page around them and its
+# poster (the title picture), under names with their content's hash and precompressed.
+find_program(SNV_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(SNV_SITE ${CMAKE_BINARY_DIR}/site)
+set(SNV_POSTER ${CMAKE_BINARY_DIR}/poster.png)
+add_custom_command(OUTPUT ${SNV_POSTER}
+  COMMAND ${SNV_NATIVE_BUILD}/snorkelvisan-convert sci2png ${SNV_WEB_DATA}/inrbild.sci ${SNV_POSTER}
+  DEPENDS ${SNV_NATIVE_BUILD}/snorkelvisan-convert ${SNV_WEB_DATA}/.made
+  COMMENT "Making the page's poster")
+file(GLOB page_files CONFIGURE_DEPENDS ${web_page_dir}/*)
+set(site_maker ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.js)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.made
+  COMMAND ${SNV_NODE} ${site_maker} ${SNV_SITE} ${web_page_dir} ${SNV_PROGRAM} ${SNV_POSTER}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.made
+  DEPENDS ${site_maker} ${page_files} ${SNV_POSTER} snorkelvisan $<TARGET_FILE:snorkelvisan>
+  COMMENT "Making the site")
+add_custom_target(site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.made)

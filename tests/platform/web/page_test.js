@@ -110,9 +110,16 @@ class Page {
     this.sessionId = sessionId;
     this.errors = [];
     this.console = [];
+    this.responses = new Map();  // request id -> { url, status, encoding, bytes on the wire }
     browser.on((m) => {
       if (m.sessionId !== sessionId) return;
-      if (m.method === 'Runtime.consoleAPICalled') {
+      if (m.method === 'Network.responseReceived') {
+        const { url, status, headers } = m.params.response;
+        const encoding = Object.entries(headers).find(([k]) => k.toLowerCase() === 'content-encoding');
+        this.responses.set(m.params.requestId, { url, status, encoding: encoding ? encoding[1] : null, bytes: 0 });
+      } else if (m.method === 'Network.loadingFinished' && this.responses.has(m.params.requestId)) {
+        this.responses.get(m.params.requestId).bytes = m.params.encodedDataLength;
+      } else if (m.method === 'Runtime.consoleAPICalled') {
         const text = m.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' ');
         if (m.params.type === 'error' || m.params.type === 'assert') this.errors.push('console.error: ' + text);
         else this.console.push(text);
@@ -127,10 +134,11 @@ class Page {
 
   send(method, params) { return this.browser.send(method, params, this.sessionId); }
 
-  async start(url) {
+  async start(url, watchNetwork) {
     await this.send('Runtime.enable');
     await this.send('Log.enable');
     await this.send('Page.enable');
+    if (watchNetwork) await this.send('Network.enable');
     await this.send('Emulation.setDeviceMetricsOverride',
       { width: kViewport.width, height: kViewport.height, deviceScaleFactor: 1, mobile: false });
     await this.send('Page.navigate', { url });
@@ -235,6 +243,17 @@ function showsPicture(look, points) {
   return points.every((p, i) => p.rgb.every((v, k) => Math.abs(v - look.colours[i][k]) <= 2));
 }
 
+// The first look that shows the picture at `points` within timeoutMs, or null.
+async function waitForPicture(page, points, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const look = await page.eval(lookExpression(points));
+    if (showsPicture(look, points)) return look;
+    await sleep(20);
+  }
+  return null;
+}
+
 // --- The run of the page -------------------------------------------------------------------------
 
 // The song times (ms from the start of mixing) of the desktop run's notes on the counted channel,
@@ -260,9 +279,9 @@ function check(ok, what, failures) {
   if (!ok) failures.push(what);
 }
 
-async function startPage(browser, url) {
+async function startPage(browser, url, watchNetwork = false) {
   const page = await browser.openPage();
-  await page.start(url);
+  await page.start(url, watchNetwork);
   await page.waitFor(`(() => { const b = document.getElementById('start'); return b && !b.hidden; })()`, 30000,
     'the start button');
   return page;
@@ -275,17 +294,21 @@ async function clickStart(page) {
 }
 
 async function testIsolatedPage(browser, url, data, native, shots, failures) {
-  const page = await startPage(browser, url);
+  const en = readPicture(path.join(data, 'EN.sci'));
+  const interlude = readPicture(path.join(data, 'a.sci'));
+  const closing = readPicture(path.join(data, 'inrbild.sci'));
+  const enPoints = samplePoints(en, 40), aPoints = samplePoints(interlude, 40), closingPoints = samplePoints(closing, 40);
+
+  const page = await startPage(browser, url, true);
+  // The title picture (the closing one) is the poster behind the start button.
+  check(await waitForPicture(page, closingPoints, 5000) !== null,
+    'before the click the canvas shows the title picture (inrbild.sci) as a poster', failures);
   await page.screenshot(shots && path.join(shots, 'page-before-click.png'));
   const before = await page.eval(`({ text: document.getElementById('message').textContent,
     started: Module.snvRunning, played: Module._webSoundPlayedFrames() })`);
   check(/sound/i.test(before.text) && !before.started && before.played === 0,
     'before the click the page says it plays sound and waits, and nothing plays', failures);
-
-  const en = readPicture(path.join(data, 'EN.sci'));
-  const interlude = readPicture(path.join(data, 'a.sci'));
-  const closing = readPicture(path.join(data, 'inrbild.sci'));
-  const enPoints = samplePoints(en, 40), aPoints = samplePoints(interlude, 40), closingPoints = samplePoints(closing, 40);
+  checkSiteFiles(page, url, failures);
 
   await clickStart(page);
   const clickedAt = await page.eval('window.snv.clickedAt');
@@ -332,13 +355,7 @@ async function testIsolatedPage(browser, url, data, native, shots, failures) {
   await page.waitFor(`Module._webSoundPlayedFrames() > 1.5 * ${rate}`, 10000, 'a second and a half of sound');
   await page.pressSpace();
   const keyAt = await page.eval('performance.now()');
-  let closingLook = null;
-  const closingDeadline = Date.now() + 10000;
-  while (!closingLook && Date.now() < closingDeadline) {
-    const look = await page.eval(lookExpression(closingPoints));
-    if (showsPicture(look, closingPoints)) closingLook = look;
-    else await sleep(20);
-  }
+  const closingLook = await waitForPicture(page, closingPoints, 10000);
   check(closingLook !== null && closingLook.now - keyAt < 2000,
     `after a key the closing picture (inrbild.sci) is on the canvas` +
     (closingLook ? ` ${(closingLook.now - keyAt).toFixed(0)} ms later` : ''), failures);
@@ -375,6 +392,22 @@ async function testIsolatedPage(browser, url, data, native, shots, failures) {
     `the audio worklet played ${sound.played} frames, peak ${sound.peak}`, failures);
   check(page.errors.length === 0, 'no console error' + (page.errors.length ? ': ' + page.errors.slice(0, 3).join(' | ') : ''),
     failures);
+}
+
+// What the page fetched from the site: every file but the page itself under a name with its
+// content's hash, the scripts, the wasm and the data package compressed.
+function checkSiteFiles(page, url, failures) {
+  const fetched = [...page.responses.values()].filter((r) => r.url.startsWith(url));
+  const names = fetched.map((r) => new URL(r.url).pathname.slice(1));
+  const unhashed = names.filter((n) => n !== '' && !/\.[0-9a-f]{16}\.[a-z]+$/.test(n));
+  const uncompressed = fetched.filter((r) => /\.(js|wasm|data)$/.test(r.url) && !['gzip', 'br'].includes(r.encoding));
+  const bytes = fetched.reduce((sum, r) => sum + r.bytes, 0);
+  check(names.some((n) => n.endsWith('.wasm')) && names.some((n) => n.endsWith('.data')) && unhashed.length === 0 &&
+        uncompressed.length === 0 && fetched.every((r) => r.status === 200),
+  `the page fetched ${fetched.length} files, ${(bytes / 1e6).toFixed(2)} MB on the wire, each under its content's ` +
+  `hash and compressed (${[...new Set(fetched.map((r) => r.encoding || 'identity'))].join(', ')})` +
+  (unhashed.length ? `; not hashed: ${unhashed}` : '') +
+  (uncompressed.length ? `; not compressed: ${uncompressed.map((r) => r.url)}` : ''), failures);
 }
 
 async function testPageWithoutHeaders(browser, url, shots, failures) {

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The browser build's tests, as CI runs them after `make web`: the site's server under node's test
-# runner, the WebAssembly program against the desktop one under node, then the page in headless
-# Chromium (its screenshots are left in WEB_BUILD/page-test for a look).
+# The browser build's tests, as CI runs them after `make web`: the site's maker and its server
+# under node's test runner, the WebAssembly program against the desktop one under node, then the
+# page in headless Chromium (its screenshots are left in WEB_BUILD/page-test for a look), and the
+# site's transfer size as served.
 #   usage: run_web_tests.sh NATIVE_BUILD WEB_BUILD
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 native_build=$(cd "${1:?usage: run_web_tests.sh NATIVE_BUILD WEB_BUILD}" && pwd)
 web_build=$(cd "${2:?usage: run_web_tests.sh NATIVE_BUILD WEB_BUILD}" && pwd)
 status=0
-node --test "$here/serve_web_test.js" || status=1
+node --test "$here/make_site_test.js" "$here/serve_web_test.js" || status=1
 bash "$here/node_equality.sh" "$native_build" "$web_build" || status=1
 
 # The page is checked against the desktop run with the same key in the camp scene.
@@ -17,4 +18,5 @@ native_run=$(mktemp)
 trap 'rm -f "$native_run"' EXIT
 (cd "$web_build/data" && "$native_build/snv_virtual_run_dump" --key 20000) >"$native_run"
 node "$here/page_test.js" "$web_build/site" "$web_build/data" "$native_run" "$web_build/page-test" || status=1
+bash "$here/site_transfer_size.sh" "$web_build/site" || status=1
 exit $status

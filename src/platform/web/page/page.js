@@ -4,6 +4,11 @@
 // at every animation frame, passes key presses in as USB HID usages, and offers full screen.
 'use strict';
 
+// The site's files by the names the page and the loader ask for; the site maker fills it with
+// their names there, which hold their content's hash. Served from the page's folder, it is empty.
+const siteFiles = {};
+function siteFile(name) { return siteFiles[name] || name; }
+
 const canvas = document.getElementById('screen');
 const overlay = document.getElementById('overlay');
 const message = document.getElementById('message');
@@ -89,6 +94,32 @@ function fitCanvas() {
   }
 }
 
+// Until the click the canvas shows the demo's title picture as a poster, scaled as the program
+// scales its screen: up by whole numbers, then fitted smoothly into the largest 4:3 rectangle.
+const poster = new Image();
+let posterShown = true;
+function drawPoster() {
+  if (!posterShown || !poster.complete || !poster.naturalWidth) return;
+  fitCanvas();
+  const w = canvas.width, h = canvas.height;
+  const pw = Math.min(w, Math.round(h * 4 / 3)), ph = Math.min(h, Math.round(w * 3 / 4));
+  const k = Math.max(1, Math.ceil(Math.max(pw / poster.naturalWidth, ph / poster.naturalHeight)));
+  const large = document.createElement('canvas');
+  large.width = poster.naturalWidth * k;
+  large.height = poster.naturalHeight * k;
+  const g = large.getContext('2d');
+  g.imageSmoothingEnabled = false;
+  g.drawImage(poster, 0, 0, large.width, large.height);
+  context2d.fillStyle = '#000';
+  context2d.fillRect(0, 0, w, h);
+  context2d.imageSmoothingEnabled = true;
+  context2d.imageSmoothingQuality = 'high';
+  context2d.drawImage(large, Math.floor((w - pw) / 2), Math.floor((h - ph) / 2), pw, ph);
+}
+poster.addEventListener('load', drawPoster);
+window.addEventListener('resize', drawPoster);
+poster.src = siteFile('poster.png');
+
 // The presenter is asked for a picture every few milliseconds, and the canvas is drawn only when
 // it hands one out. An animation-frame loop would make the browser build a frame at every refresh
 // even when nothing changed, which costs more than the whole demo.
@@ -118,7 +149,7 @@ function present() {
 // play in every browser.
 function prepareAudio(rate) {
   Module.snvAudio = new AudioContext({ sampleRate: rate, latencyHint: 'interactive' });
-  Module.snvWorklet = Module.snvAudio.audioWorklet.addModule('sound_worklet.js');
+  Module.snvWorklet = Module.snvAudio.audioWorklet.addModule(siteFile('sound_worklet.js'));
   Module.snvAudio.resume();
 }
 
@@ -126,9 +157,12 @@ function start() {
   window.snv.clickedAt = performance.now();
   try { prepareAudio(44100); } catch (e) { console.warn('snorkelvisan: no audio context: ' + e.message); }
   overlay.hidden = true;
+  posterShown = false;
+  context2d.fillStyle = '#000';
+  context2d.fillRect(0, 0, canvas.width, canvas.height);
   Module.snvRunning = true;
   Module._webPageStart();
-  present();  // from the click on; before it the canvas stays blank behind the start dialog
+  present();  // from the click on; before it the poster stays behind the start dialog
   canvas.tabIndex = 0;
   canvas.focus();
 }
@@ -148,6 +182,7 @@ function load() {
   window.Module = {
     snvRunning: false,
     snvPrepareAudio: prepareAudio,
+    locateFile: (name, prefix) => prefix + siteFile(name),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => { statusLine.textContent = text; },
@@ -168,7 +203,7 @@ function load() {
   };
   startButton.addEventListener('click', start);
   const script = document.createElement('script');
-  script.src = 'snorkelvisan.js';
+  script.src = siteFile('snorkelvisan.js');
   script.onerror = () => say('The program snorkelvisan.js could not be loaded.');
   document.body.appendChild(script);
 }
