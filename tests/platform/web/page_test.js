@@ -10,7 +10,8 @@
 //   usage: page_test.js SITE DATA NATIVE_DUMP_OUTPUT [SCREENSHOT_DIR]
 // NATIVE_DUMP_OUTPUT is snv_virtual_run_dump's output for a run with a key in the camp scene (its
 // beat times and its console text). The browser is `chromium` on PATH, or SNV_CHROMIUM.
-//   page_test.js --whole-run SITE   instead plays the whole demo and prints the browser's CPU share.
+//   page_test.js --whole-run [--poll-ms N] SITE   instead plays the whole demo and prints the browser's
+// CPU share (with --poll-ms, looking at the page every N ms meanwhile).
 'use strict';
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
@@ -150,13 +151,13 @@ class Page {
     return r.result.value;
   }
 
-  async waitFor(expression, timeoutMs, what) {
+  async waitFor(expression, timeoutMs, what, pollMs = 20) {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
       const v = await this.eval(expression);
       if (v) return v;
       if (Date.now() > deadline) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
-      await sleep(20);
+      await sleep(pollMs);
     }
   }
 
@@ -442,25 +443,38 @@ function browserCpuSeconds(rootPid) {
   return total / ticks;
 }
 
-async function wholeRun(browser, url) {
+// The whole run measured from the click to the program's end. The page is not looked at in
+// between: the end arrives through one awaited promise, since every look over DevTools wakes the
+// page and adds its own CPU to the figure. With pollMs the end is found by looking every pollMs
+// instead, to compare what looking costs.
+async function wholeRun(browser, url, pollMs) {
   const page = await startPage(browser, url);
   const cpu0 = browserCpuSeconds(browser.process.pid);
   const t0 = Date.now();
   await clickStart(page);
-  await page.waitFor('window.snv.endedWith !== null', 300000, 'the end of the whole run');
+  if (pollMs) await page.waitFor('window.snv.endedWith !== null', 300000, 'the end of the whole run', pollMs);
+  else await Promise.race([page.eval('window.snv.ended'),
+    sleep(300000).then(() => { throw new Error('timed out after 300 s waiting for the end of the whole run'); })]);
   const wall = (Date.now() - t0) / 1000;
   const cpu = browserCpuSeconds(browser.process.pid) - cpu0;
-  console.log(`whole run in the page: ${wall.toFixed(1)} s, the browser's processes used ${cpu.toFixed(1)} s of CPU ` +
-              `(${(100 * cpu / wall).toFixed(1)} % of one core)` + (page.errors.length ? `; errors: ${page.errors}` : ''));
+  console.log(`whole run in the page${pollMs ? `, looked at every ${pollMs} ms` : ''}: ${wall.toFixed(1)} s, ` +
+              `the browser's processes used ${cpu.toFixed(1)} s of CPU ` +
+              `(${(100 * cpu / wall).toFixed(1)} % of one core)` +
+              (page.errors.length ? `; errors: ${page.errors}` : ''));
 }
 
 async function main() {
   const args = process.argv.slice(2);
   const whole = args[0] === '--whole-run';
   if (whole) args.shift();
+  let pollMs = 0;
+  if (whole && args[0] === '--poll-ms') {
+    pollMs = Number(args[1]);
+    args.splice(0, 2);
+  }
   const [site, data, nativeFile, shots] = args;
-  if (!site || (!whole && (!data || !nativeFile))) {
-    console.error('usage: page_test.js SITE DATA NATIVE_DUMP_OUTPUT [SCREENSHOT_DIR] | --whole-run SITE');
+  if (!site || (!whole && (!data || !nativeFile)) || !(pollMs >= 0)) {
+    console.error('usage: page_test.js SITE DATA NATIVE_DUMP_OUTPUT [SCREENSHOT_DIR] | --whole-run [--poll-ms N] SITE');
     process.exit(64);
   }
   if (shots) fs.mkdirSync(shots, { recursive: true });
@@ -473,7 +487,7 @@ async function main() {
   const failures = [];
   try {
     if (whole) {
-      await wholeRun(browser, isolated.url);
+      await wholeRun(browser, isolated.url, pollMs);
     } else {
       await testIsolatedPage(browser, isolated.url, data, readNativeRun(nativeFile), shots, failures);
       await testPageWithoutHeaders(browser, plain.url, shots, failures);

@@ -18,8 +18,9 @@ const statusLine = document.getElementById('status');
 const context2d = canvas.getContext('2d', { alpha: false });
 
 // What the tests and a curious visitor can read: when the visitor clicked, and how the program
-// ended.
-window.snv = { clickedAt: null, endedWith: null };
+// ended (`ended` resolves with its status, so that a benchmark can wait without looking).
+let announceEnd;
+window.snv = { clickedAt: null, endedWith: null, ended: new Promise((resolve) => { announceEnd = resolve; }) };
 
 function say(html) {
   message.innerHTML = html;
@@ -195,6 +196,7 @@ function load() {
     },
     snvEnded: (status) => {
       window.snv.endedWith = status;
+      announceEnd(status);
       Module.snvRunning = false;
       statusLine.textContent = status === 0 ? 'The end. Reload the page to watch again.'
                                             : 'The demo ended with status ' + status + '.';
