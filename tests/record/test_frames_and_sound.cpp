@@ -338,4 +338,41 @@ TEST(Sound, RecordingLeavesTheRunAsItIs) {
     EXPECT_EQ(a.stdoutText, b.stdoutText) << "the same console text";
 }
 
+// An archive checks a copy against its master by its hash: two recordings of one run are the
+// same bytes, the sound included (a key at 5 s stops the song while it plays).
+TEST(SameBytes, TwoRecordingsOfOneRunAreTheSameFiles) {
+    const struct {
+        const char* name;
+        std::vector<std::string> outputs;  // file names
+        std::vector<const char*> options;  // the option before each file ("" for the video)
+    } cases[] = {
+        {"lossless video, WAV and trace", {"run.mkv", "run.wav", "run.trace"}, {"", "--wav", "--trace"}},
+        {"H.264 video", {"run.mp4"}, {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder first, second;
+        std::vector<std::vector<std::uint8_t>> files[2];
+        for (int run = 0; run < 2; ++run) {
+            const std::string& dir = run == 0 ? first.path : second.path;
+            std::vector<std::string> args = {"--keys", "5000", "--hold", "200"};
+            for (std::size_t i = 0; i < c.outputs.size(); ++i) {
+                if (*c.options[i]) args.push_back(c.options[i]);
+                args.push_back(dir + "/" + c.outputs[i]);
+            }
+            RecorderResult r = runRecorder(args, dataDir());
+            ASSERT_EQ(r.status, 0) << r.stderrText;
+            for (const std::string& name : c.outputs) files[run].push_back(readAll(dir + "/" + name));
+        }
+        for (std::size_t i = 0; i < c.outputs.size(); ++i) {
+            EXPECT_GT(files[0][i].size(), 1000u) << c.outputs[i];
+            EXPECT_TRUE(files[0][i] == files[1][i]) << c.outputs[i] << " differs between the two runs";
+        }
+        if (c.outputs.size() > 1) {
+            Wav w = readWav(first.path + "/run.wav");
+            EXPECT_GT(rms(w.samples, 2 * 44100, 2 * 4 * 44100), 100) << "the song plays before the key";
+        }
+    }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/common/program_end.h"
 #include "platform/common/vga_state.h"
 #include "platform/openmpt/engine_virtual.h"
+#include "platform/openmpt/song_player.h"
 #include "platform/virtual/virtual_machine.h"
 #include "progress_line.h"
 #include "record_options.h"
@@ -282,6 +283,9 @@ int main(int argc, char** argv) {
     config.calendarStart = options.calendarStart;
     if (rec.video || rec.frames || rec.sound) config.onFrame = onFrame;
     engineVirtualSetAudioSink(rec.sound ? onSound : nullptr, nullptr);
+    // The player's dither is random noise: without it a recording is the same bytes on every run
+    // and every machine, so that an archive can check a copy against its master by its hash.
+    songSetDither(0);
     status = virtualRun(demoMain, config);
     if (consoleAfterRun) {
         progressClear(rec.progress);

@@ -118,7 +118,9 @@ std::vector<std::string> muxArguments(const Container& c, const VideoPipe& v) {
                        std::string("comment=") + kComment, "-metadata",
                        std::string("encoded_by=snorkelvisan-record ") + cli::version()});
     if (c.faststart) a.insert(a.end(), {"-movflags", "+faststart"});
-    a.insert(a.end(), {"-f", c.format, v.outTemp});
+    // Without it the Matroska muxer gives each file random identifiers: the same recording would
+    // not be the same bytes twice.
+    a.insert(a.end(), {"-fflags", "+bitexact", "-f", c.format, v.outTemp});
     return a;
 }
 
