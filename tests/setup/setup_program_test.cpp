@@ -110,6 +110,13 @@ TEST_F(SetupProgram, TheMenuTakesAnswersDefaultsAndRetriesAfterABadOne) {
         EXPECT_EQ(r.status, 0) << c.what;
         EXPECT_EQ(r.file, c.expected) << c.what;
     }
+    // The menu says beside "No sound" that the demo then refuses to start.
+    SetupRun menu = runSetup("", "0\n");
+    std::size_t line = menu.out.find("  0  No sound");
+    ASSERT_NE(line, std::string::npos) << menu.out;
+    std::string noSound = menu.out.substr(line, menu.out.find('\n', line) - line);
+    EXPECT_NE(noSound.find("will then not start"), std::string::npos) << noSound;
+    EXPECT_NE(noSound.find("Please run SETUP."), std::string::npos) << noSound;
     // The present file gives the defaults.
     SetupRun kept = runSetup("", "\n\n\n\n", cfg(4, 0x240, 10, 3));
     EXPECT_EQ(kept.file, cfg(4, 0x240, 10, 3));

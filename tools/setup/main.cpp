@@ -144,7 +144,8 @@ int fromMenu() {
     bool haveCurrent = readConfig(current);
     std::printf("Snorkelvisan sound set-up (Enter takes the value in brackets, Esc cancels)\n\n");
     if (haveCurrent) std::printf("%s now: %s.\n\n", configFile().c_str(), describe(current).c_str());
-    std::printf("  0  No sound\n");
+    // The demo plays only with its music: without it, it asks to be set up again and ends.
+    std::printf("  0  No sound (the demo will then not start: it says \"Please run SETUP.\")\n");
     for (int i = 0; i < 6; ++i) std::printf("  %d  %s\n", i + 1, kSoundDevices[i].name);
     std::printf("\n");
 
