@@ -213,7 +213,8 @@ TEST(Sound, TheSongIsHeardFromItsStartAndTheVideoCarriesTheSameSamples) {
     ASSERT_EQ(w.rate, 44100);
     const std::size_t second = 2 * 44100;
     EXPECT_GT(rms(w.samples, second / 10, 2 * second - second / 10), 100) << "the song plays";
-    // The sound ends where the trace says the mixing ended, on the same clock.
+    // The sound ends where the trace says the mixing ended, on the same clock, after the 5 ms in
+    // which what sounded at the key fades out.
     std::ifstream traceIn(trace);
     double endMixingMs = -1;
     for (std::string line; std::getline(traceIn, line);)
@@ -222,7 +223,7 @@ TEST(Sound, TheSongIsHeardFromItsStartAndTheVideoCarriesTheSameSamples) {
     std::size_t last = w.samples.size();
     while (last > 0 && w.samples[last - 1] == 0) --last;
     double lastSoundMs = double(last / 2) * 1000 / 44100;
-    EXPECT_LE(lastSoundMs, endMixingMs + 0.1);
+    EXPECT_LE(lastSoundMs, endMixingMs + 5.1);
     EXPECT_GE(lastSoundMs, endMixingMs - 100);
 
     std::vector<std::int16_t> fromVideo = decodedSound(video);
@@ -372,6 +373,32 @@ TEST(SameBytes, TwoRecordingsOfOneRunAreTheSameFiles) {
             Wav w = readWav(first.path + "/run.wav");
             EXPECT_GT(rms(w.samples, 2 * 44100, 2 * 4 * 44100), 100) << "the song plays before the key";
         }
+    }
+}
+
+// A key stops the song at once, while it sounds: what sounded fades out in a few milliseconds
+// into the silence instead of stopping mid-wave, which is heard as a click.
+TEST(Sound, AKeyEndsTheSongInARampNotAClick) {
+    for (const char* keyMs : {"2000", "5000", "9000"}) {
+        SCOPED_TRACE(std::string("key at ") + keyMs + " ms");
+        ScratchFolder out;
+        std::string wav = out.path + "/run.wav";
+        RecorderResult r = runRecorder({"--wav", wav, "--keys", keyMs, "--hold", "100"}, dataDir());
+        ASSERT_EQ(r.status, 0) << r.stderrText;
+        Wav w = readWav(wav);
+        ASSERT_EQ(w.rate, 44100);
+        std::size_t last = w.samples.size();
+        while (last > 0 && w.samples[last - 1] == 0) --last;
+        ASSERT_GT(last, 2u * 44100) << "the song sounds until the key";
+        EXPECT_LT(last, w.samples.size() - 2 * 44100) << "then silence to the end";
+        auto peak = [&](std::size_t from, std::size_t to) {
+            int p = 0;
+            for (std::size_t i = from; i < to; ++i) p = std::max(p, std::abs(int(w.samples[i])));
+            return p;
+        };
+        EXPECT_GT(peak(last - 2 * 2205, last - 2 * 441), 3277) << "the song is loud (-20 dBFS) as the key comes";
+        // The step into the silence: its last 0.2 ms below -50 dBFS.
+        EXPECT_LE(peak(last - 2 * 9, last), 103);
     }
 }
 

@@ -173,8 +173,9 @@ std::uint8_t engineChannelLevel(std::uint8_t channel, std::uint8_t value) {
 void engineHalt() {
     traceEvent("engine halt");
     deviceLockSong();
+    if (player().playing) deviceEndSound();
+    else deviceDropUnheard();
     player().playing = false;
-    deviceDropUnheard();
     deviceUnlockSong();
     engineCore.songPlaying = false;
     discardEvents();

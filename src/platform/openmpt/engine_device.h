@@ -43,6 +43,10 @@ void deviceStopOutput();
 // Under the song's lock: what was rendered and not yet handed to the output is dropped, so that
 // the next sound heard is the player's next render.
 void deviceDropUnheard();
+// Under the song's lock, the song still playing, as it is stopped: the same, except for the next
+// few milliseconds of it (songStopRampFrames), which fade out (songRampDown) so that what sounds
+// does not stop mid-wave. deviceStopOutput lets them play before it stops.
+void deviceEndSound();
 // Under the song's lock, after the song was rewound: the same, and the song starts from here.
 void deviceSongStarts();
 DeviceTiming deviceTiming(std::int64_t nowNs);

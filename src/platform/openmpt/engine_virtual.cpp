@@ -102,13 +102,22 @@ std::int64_t nextChangeNs(std::uint8_t channel) {
     }
 }
 
-// Stops what was rendered beyond the present: it is never heard.
-void dropUnheard() {
-    std::int64_t heard = frameHeardAt(virtualNowNs());
-    deliverSoundBefore(heard + 1);
+// Stops what was rendered beyond the present: it is never heard. With `ramp`, the song is being
+// stopped while it sounds: its next frames are heard fading out (after the present, as a sound
+// card's buffer would still play them), the rest never.
+void dropUnheard(bool ramp = false) {
+    std::int64_t from = std::max<std::int64_t>(frameHeardAt(virtualNowNs()) + 1, 0);
+    int rampFrames = songStopRampFrames(player().format);
+    if (ramp) renderTo(from + rampFrames);
+    deliverSoundBefore(from);
+    if (ramp && ve.unheardFrame == from && ve.unheard.size() >= std::size_t(2 * rampFrames)) {
+        songRampDown(player().format, ve.unheard.data(), rampFrames);
+        deliverSoundBefore(from + rampFrames);
+    }
     ve.unheard.clear();
     ve.pending.clear();
-    player().frame = ve.unheardFrame = std::max<std::int64_t>(heard + 1, 0);
+    // Never back over a ramp already heard.
+    player().frame = ve.unheardFrame = std::max(from, ve.unheardFrame);
 }
 
 // A clock earlier than at the last call means a new run of the virtual machine in this process:
@@ -219,7 +228,7 @@ void engineHalt() {
     noticeNewRun();
     traceEvent("engine halt");
     catchUp();
-    if (engineCore.mixing) dropUnheard();
+    if (engineCore.mixing) dropUnheard(player().playing);
     player().playing = false;
     engineCore.songPlaying = false;
 }

@@ -114,3 +114,16 @@ void songRender(SongPlayer& p, std::int16_t* out, int frames, const EngineEventS
         p.frame += n;
     }
 }
+
+int songStopRampFrames(const DeviceFormat& format) { return int(format.rate / 200); }
+
+void songRampDown(const DeviceFormat& format, std::int16_t* samples, int frames) {
+    // Gain 1 - 3t^2 + 2t^3 at t = (i + 1) / (frames + 1), times (frames + 1)^3.
+    const std::int64_t n = frames + 1, whole = n * n * n;
+    for (int i = 0; i < frames; ++i) {
+        std::int64_t k = i + 1;
+        std::int64_t gain = whole - k * k * (3 * n - 2 * k);
+        for (int c = 0; c < 2; ++c) samples[2 * i + c] = std::int16_t(samples[2 * i + c] * gain / whole);
+    }
+    reduceToDevice(format, samples, frames);
+}

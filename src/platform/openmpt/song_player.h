@@ -58,3 +58,11 @@ void songStart(SongPlayer& player);
 void songRender(SongPlayer& player, std::int16_t* out, int frames, const EngineEventSink& sink);
 
 constexpr int kRenderChunkFrames = 32;
+
+// A song stopped while it sounds (a key) is not cut off mid-wave, which clicks: the sound that
+// was to follow fades out over this many frames at the device's rate (5 ms).
+int songStopRampFrames(const DeviceFormat& format);
+// Scales `frames` interleaved stereo frames of the device's sound from full down to silence along
+// a smooth curve (no corner at either end), in whole numbers so that the result is the same on
+// every machine, and in the device's sample size.
+void songRampDown(const DeviceFormat& format, std::int16_t* samples, int frames);

@@ -25,6 +25,7 @@ namespace {
 // even when the last callback's timing says nothing can be heard for longer.
 constexpr std::int64_t kLongestRestNs = 50000000;
 constexpr int kAheadFrames = 32768;  // 743 ms at 44.1 kHz
+constexpr std::int64_t kRampWaitNs = 100000000;  // longest wait for the song's fade-out to be taken
 
 struct SdlDevice {
     SDL_AudioDeviceID device = 0;
@@ -44,6 +45,7 @@ struct SdlDevice {
     std::atomic<std::int64_t> callbackNs{0};
     std::atomic<std::int32_t> callbackFrames{0};
     std::atomic<std::int64_t> renderedFrames{0};
+    std::atomic<bool> rampAhead{false};  // the song's last frames fading out are still ahead
 };
 
 SdlDevice sd;
@@ -70,6 +72,7 @@ void SDLCALL fillBuffer(void*, Uint8* stream, int length) {
     std::memset(stream + frames * 4, 0, std::size_t(length - frames * 4));
     sd.aheadStart += frames;
     sd.aheadCount -= frames;
+    sd.rampAhead.store(false);  // a ramp is shorter than a buffer
     sd.generation.fetch_add(1);
     sd.callbackFrame.store(first);
     sd.callbackNs.store(now);
@@ -83,6 +86,7 @@ void SDLCALL fillBuffer(void*, Uint8* stream, int length) {
 void dropAhead() {
     sd.aheadStart = 0;
     sd.aheadCount = 0;
+    sd.rampAhead.store(false);
 }
 
 }  // namespace
@@ -140,6 +144,11 @@ void deviceStartOutput() {
 }
 
 void deviceStopOutput() {
+    // The song's fade-out is handed over by the next callback, within a buffer's time: pausing
+    // before would cut what sounds off mid-wave. A device that no longer calls back is not waited for.
+    std::int64_t until = steadyNs() + kRampWaitNs;
+    while (sd.rampAhead.load() && SDL_GetAudioDeviceStatus(sd.device) == SDL_AUDIO_PLAYING && steadyNs() < until)
+        SDL_Delay(1);
     SDL_PauseAudioDevice(sd.device, 1);
     deviceLockSong();
     dropAhead();
@@ -147,6 +156,20 @@ void deviceStopOutput() {
 }
 
 void deviceDropUnheard() { dropAhead(); }
+
+void deviceEndSound() {
+    if (!sd.device) return;
+    int ramp = songStopRampFrames(engineCore.player.format);
+    if (sd.aheadCount < ramp) {
+        std::int16_t* ahead = sd.ahead.data();
+        std::memmove(ahead, ahead + 2 * sd.aheadStart, std::size_t(sd.aheadCount) * 4);
+        sd.aheadStart = 0;
+        deviceRenderSong(ahead + 2 * sd.aheadCount, ramp - sd.aheadCount);
+    }
+    sd.aheadCount = ramp;
+    songRampDown(engineCore.player.format, sd.ahead.data() + 2 * sd.aheadStart, ramp);
+    sd.rampAhead.store(true);
+}
 void deviceSongStarts() { dropAhead(); }
 
 DeviceTiming deviceTiming(std::int64_t nowNs) {

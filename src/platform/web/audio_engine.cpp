@@ -27,6 +27,8 @@ namespace {
 constexpr int kRingFrames = 16384;             // 370 ms at 44.1 kHz
 constexpr std::uint32_t kAheadFrames = 8192;    // rendered ahead of the worklet, 186 ms at 44.1 kHz
 constexpr int kRenderFrames = 256;
+constexpr std::uint32_t kWorkletQuantum = 128;  // frames the worklet takes at a time
+constexpr std::uint32_t kLongestRampFrames = 256;  // songStopRampFrames at 48 kHz: 240
 // The render thread's rest between two fills: the worklet takes about a quarter of what is ahead
 // meanwhile, and the player renders it again in one run, which costs it far less processor time
 // than a little every few milliseconds.
@@ -60,6 +62,8 @@ struct WebEngine {
     std::atomic<std::uint32_t> songStartFrame{0};  // ring frame where the song last started
     bool open = false;
 
+    bool fading = false;                 // guarded by songLock: the song's fade-out is in the ring,
+                                         // and only silence after it
     std::uint32_t lastRead = 0;          // the worklet's count as last seen changing, and when
     std::int64_t lastReadChangeNs = 0;
 };
@@ -89,8 +93,11 @@ void renderLoop() {
     }
 }
 
-// Drops what was rendered but not heard; the worklet jumps to the ring's end.
-void skipUnheard() { shared.skipTo.store(shared.writeFrame.load()); }
+// Drops what was rendered but not heard; the worklet jumps to the ring's end. Not while the
+// song's fade-out is still to be heard: nothing but silence follows it.
+void skipUnheard() {
+    if (!we.fading) shared.skipTo.store(shared.writeFrame.load());
+}
 
 }  // namespace
 
@@ -132,6 +139,7 @@ void deviceStartOutput() {
     {
         std::lock_guard<std::mutex> guard(we.songLock);
         we.mixBase = shared.writeFrame.load();
+        we.fading = false;
         skipUnheard();
         we.rendering = true;
     }
@@ -148,7 +156,36 @@ void deviceStopOutput() {
 
 void deviceDropUnheard() { skipUnheard(); }
 
+void deviceEndSound() {
+    if (!we.open) return;
+    std::uint32_t write = shared.writeFrame.load();
+    std::uint32_t read = shared.readFrame.load();
+    std::uint32_t skip = shared.skipTo.load();
+    if (std::int32_t(skip - read) > 0 && skip - read <= write - read) read = skip;
+    // The worklet may be taking a quantum as this runs: the fade begins after the next one, and
+    // everything after it becomes silence. The ring is never more than half full, so the worklet
+    // plays these frames after this write.
+    std::uint32_t from = write - read > 2 * kWorkletQuantum ? read + 2 * kWorkletQuantum : write;
+    std::uint32_t ramp = std::min(std::uint32_t(songStopRampFrames(engineCore.player.format)), write - from);
+    ramp = std::min(ramp, kLongestRampFrames);
+    std::int16_t faded[2 * kLongestRampFrames];
+    for (std::uint32_t i = 0; i < ramp; ++i) {
+        std::size_t at = std::size_t((from + i) % kRingFrames) * 2;
+        faded[2 * i] = shared.ring[at];
+        faded[2 * i + 1] = shared.ring[at + 1];
+    }
+    songRampDown(engineCore.player.format, faded, int(ramp));
+    for (std::uint32_t f = from; f != write; ++f) {
+        std::size_t at = std::size_t(f % kRingFrames) * 2;
+        bool inRamp = f - from < ramp;
+        shared.ring[at] = inRamp ? faded[2 * (f - from)] : 0;
+        shared.ring[at + 1] = inRamp ? faded[2 * (f - from) + 1] : 0;
+    }
+    we.fading = true;
+}
+
 void deviceSongStarts() {
+    we.fading = false;
     skipUnheard();
     we.songStartFrame.store(shared.writeFrame.load());
     we.renderSignal.notify_all();

@@ -333,7 +333,8 @@ TEST_F(EngineTest, EachDeviceIsHeardInItsOwnFormat) {
         driverName = d.file;
         runAndTrace(playTwoSeconds);
         EXPECT_EQ(heard.rate, d.format.rate) << d.file;
-        EXPECT_NEAR(double(heard.frames), 2.0 * d.format.rate, 64) << d.file;
+        // Two seconds, and the 5 ms in which the song fades out as it is halted.
+        EXPECT_NEAR(double(heard.frames), 2.005 * d.format.rate, 64) << d.file;
         EXPECT_EQ(heard.startNs, 0) << d.file;
         EXPECT_TRUE(heard.contiguous) << d.file;
         EXPECT_TRUE(heard.sound) << d.file;

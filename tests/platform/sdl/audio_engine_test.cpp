@@ -2,8 +2,9 @@
 // The window's engine on a real SDL audio device (the disk driver, writing what is played into a
 // file at the device's pace): a steady tone is started and halted five times, and each start and
 // each halt must be heard within three buffers of the frame the device had reached at the call,
-// however much of the song was rendered ahead. Frames, not times, are compared, so a slow machine
-// does not make it fail.
+// however much of the song was rendered ahead, and each halt must fade the tone out into the
+// silence rather than cut it off mid-wave (a click). Frames, not times, are compared, so a slow
+// machine does not make it fail.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ const char kOutput[] = "played.raw";
 constexpr int kCycles = 5;
 constexpr std::int64_t kSlackFrames = 3 * 1024;  // the buffer being written, the one handed, one more
 constexpr std::int64_t kGapFrames = 512;         // quiet this long ends a sound (a wave crosses zero)
+constexpr int kStepIntoSilence = 103;            // -50 dBFS: the last 0.2 ms before the silence stay below
 
 // A looped square wave from row 0 on the beat channel: sound until it is halted.
 std::vector<std::uint8_t> toneSong() {
@@ -60,7 +62,7 @@ int run() {
         haltAt[c] = framesWritten();
         engineHalt();
     }
-    delayMs(200);
+    // The last halt is followed at once by the end of the mixing, as a key's is.
     engineEndMixing();
     engineDropSong();
     engineCloseDriver();
@@ -77,11 +79,18 @@ int run() {
         std::int64_t onset = f, end = f;
         for (; f < frames && f - end < kGapFrames; ++f)
             if (loud(samples, f)) end = f + 1;
+        std::int64_t silence = end;  // the first frame of digital silence after the tone
+        while (silence < frames && (samples[std::size_t(2 * silence)] != 0 || samples[std::size_t(2 * silence + 1)] != 0))
+            ++silence;
+        int step = 0;
+        for (std::int64_t i = std::max(silence - 9, onset); i < silence; ++i)
+            step = std::max({step, std::abs(int(samples[std::size_t(2 * i)])), std::abs(int(samples[std::size_t(2 * i + 1)]))});
         bool ok = onset >= startAt[c] && onset - startAt[c] <= kSlackFrames && end >= haltAt[c] &&
-                  end - haltAt[c] <= kSlackFrames;
-        std::printf("%s: cycle %d: started at frame %lld, heard from %lld; halted at %lld, heard until %lld\n",
+                  end - haltAt[c] <= kSlackFrames && step <= kStepIntoSilence;
+        std::printf("%s: cycle %d: started at frame %lld, heard from %lld; halted at %lld, heard until %lld, "
+                    "its last 9 frames at most %d\n",
                     ok ? "ok" : "FAIL", c, static_cast<long long>(startAt[c]), static_cast<long long>(onset),
-                    static_cast<long long>(haltAt[c]), static_cast<long long>(end));
+                    static_cast<long long>(haltAt[c]), static_cast<long long>(end), step);
         failures += ok ? 0 : 1;
     }
     if (frames == 0) std::printf("FAIL: nothing was played into %s\n", kOutput);
