@@ -26,8 +26,9 @@ packages=(
   openbox
   # the recorder's video output
   ffmpeg
-  # installing: man pages from --help, the desktop entry's check, the .deb's dependencies
-  help2man desktop-file-utils dpkg-dev file
+  # installing: man pages from --help, the desktop entry's check, the .deb's dependencies and
+  # Debian's checks of the packages
+  help2man desktop-file-utils dpkg-dev file lintian
   # measuring a recorded mix (scripts/measure-mix.py)
   python3-numpy
   # fuzzing and sanitizers

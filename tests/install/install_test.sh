@@ -8,7 +8,7 @@
 #   install_test.sh record   BUILD_DIR   the installed recorder records from another folder into it
 #   install_test.sh files    BUILD_DIR   desktop entry, icon and a readable man page for every program
 #   install_test.sh library  BUILD_DIR SOURCE_DIR   an outside CMake project builds and runs the example
-#   install_test.sh deb      BUILD_DIR   the Debian packages: their files and dependencies
+#   install_test.sh deb      BUILD_DIR   the Debian packages: their files and dependencies, lintian-clean
 #
 # Exit status 0 when it passes, else 1.
 set -uo pipefail
@@ -179,8 +179,18 @@ deb)
   for dev in libsdl2-dev libopenmpt-dev pkg-config; do
     grep -q "$dev" <<<"$dev_depends" || fail "the library package's Depends lacks $dev: $dev_depends"
   done
+  for package in "$programs_deb:snorkelvisan" "$dev_deb:snorkelvisan-dev"; do
+    files=$(dpkg-deb -c "${package%%:*}")
+    for f in copyright changelog.gz; do
+      grep -q " \./usr/share/doc/${package##*:}/$f\$" <<<"$files" || fail "${package##*:} lacks /usr/share/doc/${package##*:}/$f"
+    done
+  done
+  # Debian's own checker: no error and no warning.
+  lintian --fail-on error,warning --tag-display-limit 0 "$programs_deb" "$dev_deb" >"$work/lintian.txt" 2>&1 ||
+    fail "lintian: $(grep -v 'root privileges' "$work/lintian.txt")"
   echo "Depends: $depends"
   echo "snorkelvisan-dev Depends: $dev_depends"
+  echo "lintian: no error, no warning"
   ;;
 
 *)
