@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -226,6 +227,36 @@ TEST_F(AssetMaker, EveryMappedGlyphHasInkInItsRowColour) {
     // The ramp the glyph rows use is visible on the font's own palette.
     for (int e = 1; e <= 20; ++e)
         EXPECT_GT(img.palette[3 * e] + img.palette[3 * e + 1] + img.palette[3 * e + 2], 30) << "entry " << e;
+}
+
+// Letters drawn 17 columns apart, as the demo draws text, keep even gaps: a narrow letter such
+// as I stands in the middle of its cell and is drawn wide enough (serifs), so that no word falls
+// apart around it ("SNORKELVI SAN"). Every pair of capitals and digits leaves 2 to 5 blank
+// columns between their inks.
+TEST_F(AssetMaker, FontLettersLeaveEvenGapsBetweenThem) {
+    formats::SciImage img = picture("font.sci");
+    struct Ink {
+        std::uint8_t ch;
+        int left, right;  // blank columns of the 17 before and after the ink
+    };
+    std::vector<Ink> inks;
+    for (const GlyphSpot& g : expectedGlyphs()) {
+        if (!(std::isalnum(g.ch) || g.ch >= 0x80)) continue;
+        int first = 17, last = -1;
+        for (int r = 0; r < 20; ++r)
+            for (int k = 0; k < 17; ++k)
+                if (img.pixels[(g.band + r) * 320 + g.column + k] != 0) {
+                    first = std::min(first, k);
+                    last = std::max(last, k);
+                }
+        ASSERT_GE(last, 0) << "glyph 0x" << std::hex << int(g.ch) << " has no ink";
+        inks.push_back({g.ch, first, 16 - last});
+    }
+    for (const Ink& a : inks)
+        for (const Ink& b : inks) {
+            EXPECT_GE(a.right + b.left, 2) << a.ch << b.ch;
+            EXPECT_LE(a.right + b.left, 5) << a.ch << b.ch;
+        }
 }
 
 TEST_F(AssetMaker, FontAtlasHasNoInkOutsideTheMappedGlyphs) {

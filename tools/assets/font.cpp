@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
-// makeFont: renders DejaVu Sans Bold into the 17x20 glyph atlas "font.sci" with a colour ramp.
+// makeFont: the hand-drawn alphabet, doubled, in the 17x20 glyph atlas "font.sci" with a colour ramp.
 #include "font.h"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "art_canvas.h"
+#include "art_glyphs.h"
 #include "makers.h"
 #include "sci_format.h"
 
@@ -17,78 +16,13 @@ namespace assets {
 
 namespace {
 
-constexpr int kSuper = 4;        // supersampling of each glyph before it is cut to whole pixels
-constexpr double kBaseline = 17;  // glyph row under the letters' feet; rows below it hold descenders
-constexpr double kCapHeight = 14;
+// Every atlas glyph is a glyph of the alphabet at twice its size: grid row r gives atlas rows 2r
+// and 2r + 1, so the capitals stand on rows 4..17 and the commas reach below.
+constexpr int kScale = 2;
+constexpr int kSlotColumns = kGlyphPitch - 1;  // slot columns 1..15 hold ink; column 0 stays background
 
-struct GlyphSource {
-    std::uint8_t ch;   // CP437 byte
-    const char* utf8;  // the character to render
-};
-
-const GlyphSource kGlyphs[] = {
-    {'A', "A"}, {'B', "B"}, {'C', "C"}, {'D', "D"}, {'E', "E"}, {'F', "F"}, {'G', "G"}, {'H', "H"},
-    {'I', "I"}, {'J', "J"}, {'K', "K"}, {'L', "L"}, {'M', "M"}, {'N', "N"}, {'O', "O"}, {'P', "P"},
-    {'Q', "Q"}, {'R', "R"}, {'S', "S"}, {'T', "T"}, {'U', "U"}, {'V', "V"}, {'W', "W"}, {'X', "X"},
-    {'Y', "Y"}, {'Z', "Z"}, {0x8F, "\xC3\x85"}, {0x8E, "\xC3\x84"}, {0x99, "\xC3\x96"},
-    {'0', "0"}, {'1', "1"}, {'2', "2"}, {'3', "3"}, {'4', "4"}, {'5', "5"}, {'6', "6"}, {'7', "7"},
-    {'8', "8"}, {'9', "9"}, {'-', "-"}, {'!', "!"}, {'?', "?"}, {'.', "."}, {',', ","}, {'@', "@"},
-    {'"', "\""}, {'(', "("}, {')', ")"}, {':', ":"}, {'*', "*"},
-};
-
-// Renders one character as a 15x20 ink mask for slot columns 1..15: bold, on the common
-// baseline, narrowed or lowered in height only where it would not fit.
-std::vector<bool> renderGlyph(const char* utf8, double fontSize) {
-    const int w = (kGlyphPitch - 1) * kSuper, h = kGlyphHeight * kSuper;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, kSuper, kSuper);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, fontSize);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, utf8, &e);
-    const double room = kGlyphPitch - 1 - 0.6;
-    double sx = e.width > room ? room / e.width : 1.0;
-    // Accents that would rise above the band lower the whole letter a little; descenders
-    // longer than the three rows below the baseline are cut.
-    double top = kBaseline + e.y_bearing;
-    double sy = top < 0.3 ? (kBaseline - 0.3) / (kBaseline - top) : 1.0;
-    cairo_translate(cr, (kGlyphPitch - 1) / 2.0, kBaseline);
-    cairo_scale(cr, sx, sy);
-    cairo_move_to(cr, -(e.x_bearing + e.width / 2), 0);
-    cairo_text_path(cr, utf8);
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 0.35);  // a touch bolder than the face itself
-    cairo_stroke(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    std::vector<bool> mask((kGlyphPitch - 1) * kGlyphHeight, false);
-    for (int y = 0; y < kGlyphHeight; ++y)
-        for (int x = 0; x < kGlyphPitch - 1; ++x) {
-            int sum = 0;
-            for (int j = 0; j < kSuper; ++j)
-                for (int i = 0; i < kSuper; ++i) sum += data[(y * kSuper + j) * stride + x * kSuper + i];
-            mask[y * (kGlyphPitch - 1) + x] = sum >= 128 * kSuper * kSuper;
-        }
-    cairo_surface_destroy(s);
-    return mask;
-}
-
-// The font size at which a capital H is kCapHeight rows tall.
-double capFontSize() {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 8, 8);
-    cairo_t* cr = cairo_create(s);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 100);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, "H", &e);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    return e.height > 0 ? 100 * kCapHeight / e.height : 19;
-}
+// The characters of the atlas, CP437.
+const char kAtlasCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8F\x8E\x99" "0123456789-!?.,@\"():*";
 
 void setEntry(formats::SciImage& img, int entry, Rgb c) {
     img.palette[3 * entry] = static_cast<std::uint8_t>(std::lround(c.r * 63));
@@ -148,15 +82,24 @@ bool makeFont(const std::string& outDir, std::string& error) {
     }
     for (int i = 0; i < kFontPreviewCount; ++i)
         setEntry(img, kFontPreviewFirst + i, mix(hex(0x0a0a2a), hex(0x3a1a5a), i / double(kFontPreviewCount - 1)));
-    double size = capFontSize();
-    for (const GlyphSource& g : kGlyphs) {
-        int band = 0, column = 0;
-        glyphPlace(g.ch, band, column);
-        std::vector<bool> mask = renderGlyph(g.utf8, size);
-        for (int r = 0; r < kGlyphHeight; ++r)
-            for (int k = 0; k < kGlyphPitch - 1; ++k)
-                if (mask[r * (kGlyphPitch - 1) + k])
-                    img.pixels[(band + r) * 320 + column + 1 + k] = static_cast<std::uint8_t>(kFontRampFirst + r);
+    for (const char* p = kAtlasCharacters; *p; ++p) {
+        const std::uint8_t ch = static_cast<std::uint8_t>(*p);
+        int band = 0, column = 0, first = 0, end = 0;
+        glyphPlace(ch, band, column);
+        glyphInk(ch, first, end);
+        const char* const* rows = glyphRows(ch);
+        // Centred in the slot, so a narrow glyph has as much room on its left as on its right.
+        const int left = column + 1 + (kSlotColumns - kScale * (end - first)) / 2;
+        for (int r = 0; r < kGlyphGridRows; ++r)
+            for (int c = first; c < end; ++c) {
+                if (rows[r][c] != '#') continue;
+                for (int dy = 0; dy < kScale; ++dy)
+                    for (int dx = 0; dx < kScale; ++dx) {
+                        const int y = kScale * r + dy;
+                        img.pixels[(band + y) * 320 + left + kScale * (c - first) + dx] =
+                            static_cast<std::uint8_t>(kFontRampFirst + y);
+                    }
+            }
     }
     // Below the atlas, a preview of every glyph on a dark backdrop.
     for (int y = kAtlasRows; y < 200; ++y)

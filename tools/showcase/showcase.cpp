@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr int kFrames = 25 * 70;  // about 25 seconds at the retrace rate
+// The scroller moves this many pixels a frame; the show lasts until its whole text has come in,
+// both languages to their last word (about 31 seconds).
+constexpr int kScrollStepsPerFrame = 3;
 
 // In English, then in Swedish. CP437: \x8e is Ä, \x99 is Ö, \x8f is Å.
 const char kScroll[] =
@@ -159,8 +161,8 @@ void bufferWave(Sprite* flag, float phase) {
     const int left = kBufferWave.left + 1, width = kBufferWave.right - kBufferWave.left - 1;
     for (int y = kBufferWave.top + 1; y < kBufferWave.bottom; ++y)
         byteFill(mainBuffer.pixels + y * kScreenWidth + left, kPanel, std::uint16_t(width));
-    // A slow wave of a few pixels: the flag bends and stays a flag.
-    drawSpriteWaveTo(flag, 29, 126, 4, 6, phase, &mainBuffer);
+    // A wave of more than a whole cycle down the flag, eight pixels either way: it ripples.
+    drawSpriteWaveTo(flag, 29, 118, 1, 8, phase, &mainBuffer);
     for (int y = kBufferWave.top + 1; y < kBufferWave.bottom; ++y)
         blockCopy(screen()->pixels + y * kScreenWidth + left, mainBuffer.pixels + y * kScreenWidth + left,
                   std::uint16_t(width));
@@ -195,7 +197,7 @@ int showcaseMain() {
     int bx = kMiddle.left + 10, by = kMiddle.top + 20, dx = 1, dy = 1;
     drawSprite(&ball, std::int16_t(bx), std::int16_t(by));
     float phase = 0.0f;
-    for (int n = 0; n < kFrames; ++n) {
+    for (int n = 0;; ++n) {
         waitRetrace();
         // The ball over the dancer over the background: restored in the reverse order of
         // drawing, the background comes back exactly before anything moves.
@@ -212,7 +214,7 @@ int showcaseMain() {
 
         phase += 0.12f;
         clearInside(kWave, kPanel);
-        drawSpriteWave(&flag, 241, 54, 6, 4, phase);
+        drawSpriteWave(&flag, 241, 46, 1, 5, phase);
         bufferWave(&flag, phase * 0.7f);
 
         // The fish grows and shrinks through widths whose step through its 24 columns is exact
@@ -229,9 +231,10 @@ int showcaseMain() {
         drawLabels();
         colourBar(n);
 
-        for (int k = 0; k < 2; ++k)
-            if (scrollText(kScroll, kScrollLength, 0) == 1 && scrollCharIndex >= kScrollLength)
-                scrollText(kScroll, kScrollLength, 1);
+        bool read = false;
+        for (int k = 0; k < kScrollStepsPerFrame && !read; ++k)
+            read = scrollText(kScroll, kScrollLength, 0) == 1 && scrollCharIndex >= kScrollLength;
+        if (read) break;
 
         if (keyWaiting()) {
             keyRead();

@@ -58,11 +58,12 @@ void makeBall(Sprite* sprite) {
 }
 
 void makeFlag(Sprite* sprite) {
-    constexpr int kWidth = 48, kHeight = 24;
+    // Tall enough that a wave shows more than one whole cycle down it.
+    constexpr int kWidth = 48, kHeight = 36;
     std::vector<std::uint8_t> pixels;
     for (int r = 0; r < kHeight; ++r)
         for (int c = 0; c < kWidth; ++c) {
-            const bool cross = (c >= 15 && c < 21) || (r >= 9 && r < 15);
+            const bool cross = (c >= 15 && c < 21) || (r >= 15 && r < 21);
             pixels.push_back(cross ? kFlagYellow : kFlagBlue);
         }
     build(sprite, kWidth, kHeight, pixels);

@@ -29,7 +29,7 @@ enum ShowcaseColour : std::uint8_t {
 // Writes the 32 colours into `palette` from entry kShowcaseBase on.
 void addShowcaseColours(Palette* palette);
 
-// The sprites (pixels from the heap, never released): a shaded ball 20x20, a flag 48x24 (no
+// The sprites (pixels from the heap, never released): a shaded ball 20x20, a flag 48x36 (no
 // transparent pixels, for the waves), a fish 24x16. Transparent pixels are kSeeThrough.
 void makeBall(Sprite* sprite);
 void makeFlag(Sprite* sprite);
