@@ -57,15 +57,24 @@ TEST(DisplayDevice, ShowThenGrabGivesTheBufferBackAndGraphicsModeClears) {
     EXPECT_EQ(drawTarget, screen()->pixels);
 }
 
-TEST(DisplayDevice, WaitRetraceReturnsAtTheStartOfARetraceAndLetsOneInProgressPass) {
-    // Outside a retrace: returns at the next start. Inside one: returns at the start after it.
-    virtualAdvanceTo(virtualNowNs() + 3 * kRefreshPeriodNs + kRefreshPeriodNs / 2);
+TEST(DisplayDevice, WaitRetraceReturnsAtEachRetraceStartEvery14268MicrosecondsAndLetsOneInProgressPass) {
+    // Mode 13h refreshes at 70.086 Hz: a retrace starts every 14.268 ms.
+    const double periodNs = 14.268e6, halfAMicrosecond = 500;
     waitRetrace();
-    std::int64_t first = virtualNowNs();
-    EXPECT_EQ(first % kRefreshPeriodNs, 0);
-    virtualAdvanceTo(first + 10000);  // still in the retrace
+    const std::int64_t start = virtualNowNs();
+    // Outside a retrace (3.5 refreshes on): returns at the next start, the fourth.
+    virtualAdvanceTo(start + 50000000);
     waitRetrace();
-    EXPECT_EQ(virtualNowNs(), first + kRefreshPeriodNs);
+    const std::int64_t fourth = virtualNowNs();
+    EXPECT_NEAR(double(fourth - start), 4 * periodNs, 4 * halfAMicrosecond);
+    // Inside one: returns at the start after it.
+    virtualAdvanceTo(fourth + 10000);
+    waitRetrace();
+    EXPECT_NEAR(double(virtualNowNs() - fourth), periodNs, halfAMicrosecond);
+    // Retrace after retrace, for ten seconds.
+    const std::int64_t from = virtualNowNs();
+    for (int i = 0; i < 701; ++i) waitRetrace();
+    EXPECT_NEAR(701e9 / double(virtualNowNs() - from), 70.086, 0.0005);
 }
 
 namespace {

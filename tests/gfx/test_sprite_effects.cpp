@@ -66,7 +66,7 @@ std::vector<int> scaledRow(int x, int y, int i, int targetWidth) {
 
 }  // namespace
 
-TEST(SpriteOnScreen, DrawThenRestoreGivesTheScreenBackAndSkipsTransparentPixels) {
+TEST(SpriteOnScreen, DrawSkipsTransparentPixelsAndRestoreGivesEveryPixelBackEvenAfterTheScreenChanged) {
     freshScreen();
     fillScreenPattern();
     const std::vector<std::uint8_t> before = screenBytes();
@@ -87,6 +87,13 @@ TEST(SpriteOnScreen, DrawThenRestoreGivesTheScreenBackAndSkipsTransparentPixels)
     restoreSprite(&s);
     EXPECT_EQ(screenBytes(), before);
     EXPECT_TRUE(screenGuardIntact());
+    // Something else drawn over the whole place, under the transparent pixels too: the restore
+    // still gives every pixel back.
+    drawSprite(&s, 100, 50);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c) screen()->pixels[(50 + r) * 320 + 100 + c] = 250;
+    restoreSprite(&s);
+    EXPECT_EQ(screenBytes(), before);
 }
 
 TEST(SpriteOnScreen, AnAllTransparentSpriteChangesNothingButIsSaved) {

@@ -211,6 +211,20 @@ TEST(SpriteDrawing, TransparentPixelsAreSavedButNotDrawn) {
     EXPECT_EQ(s.lastY, 6);
 }
 
+TEST(SpriteDrawing, RestoreWritesEveryPixelBackTransparentOrNotAfterTheBufferChanged) {
+    static FrameBuffer fb, original;
+    for (int i = 0; i < kScreenBytes; ++i) fb.pixels[i] = std::uint8_t(i % 97);
+    std::memcpy(&original, &fb, sizeof fb);
+    std::uint8_t px[6] = {9, 1, 9, 2, 9, 3};
+    Sprite s{};
+    makeSprite(&s, 3, 2, px, 9);
+    drawSpriteTo(&s, 318, 40, &fb);  // its right column off the picture
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) fb.pixels[(40 + r) * 320 + 318 + c] = 250;
+    restoreSpriteTo(&s, &fb);
+    EXPECT_EQ(std::memcmp(&fb, &original, sizeof fb), 0);
+}
+
 TEST(SpriteDrawing, OverlappingSpritesComeBackInReverseOrderOnly) {
     static FrameBuffer fb, original;
     for (int i = 0; i < kScreenBytes; ++i) fb.pixels[i] = std::uint8_t(i % 97);

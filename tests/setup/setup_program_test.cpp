@@ -117,9 +117,29 @@ TEST_F(SetupProgram, TheMenuTakesAnswersDefaultsAndRetriesAfterABadOne) {
     std::string noSound = menu.out.substr(line, menu.out.find('\n', line) - line);
     EXPECT_NE(noSound.find("will then not start"), std::string::npos) << noSound;
     EXPECT_NE(noSound.find("Please run SETUP."), std::string::npos) << noSound;
-    // The present file gives the defaults.
-    SetupRun kept = runSetup("", "\n\n\n\n", cfg(4, 0x240, 10, 3));
-    EXPECT_EQ(kept.file, cfg(4, 0x240, 10, 3));
+}
+
+TEST_F(SetupProgram, ThePresentFileGivesTheDefaultsForEveryDeviceAndOnlyForAReadableOne) {
+    struct Case {
+        std::vector<std::uint8_t> present;
+        std::vector<std::uint8_t> written;  // after Enter at every question
+    } cases[] = {
+        {cfg(0, 0, 0, 0), cfg(0, 0, 0, 0)},
+        {cfg(1, 0x260, 12, 5), cfg(1, 0x260, 12, 5)},
+        {cfg(2, 0x240, 3, 0), cfg(2, 0x240, 3, 0)},
+        {cfg(3, 0x280, 9, 3), cfg(3, 0x280, 9, 3)},
+        {cfg(4, 0x240, 10, 3), cfg(4, 0x240, 10, 3)},
+        {cfg(5, 0x260, 7, 6), cfg(5, 0x260, 7, 6)},
+        {cfg(6, 0x240, 10, 5), cfg(6, 0x240, 10, 5)},
+        // Not a device: the menu starts from no file at all.
+        {cfg(7, 0x240, 10, 5), cfg(5, 0x220, 5, 1)},
+        {cfg(0x100, 0x240, 10, 5), cfg(5, 0x220, 5, 1)},
+    };
+    for (const Case& c : cases) {
+        SetupRun r = runSetup("", "\n\n\n\n", c.present);
+        EXPECT_EQ(r.status, 0) << "device " << int(c.present[0] | c.present[1] << 8);
+        EXPECT_EQ(r.file, c.written) << "device " << int(c.present[0] | c.present[1] << 8);
+    }
 }
 
 TEST_F(SetupProgram, AClosedInputEndsTheMenuWithoutWritingAnything) {
