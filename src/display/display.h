@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The display device of mode 13h: the picture types, the screen and the draw target, the four
 // static picture stores, and the eight device operations. Program thread only.
+//
+// Ending and failures. Only waitRetrace may end the program, since it waits: it polls port 3DAh,
+// whose read ends it as platform/vga.h says (throwing ProgramEnd: in the window when the window
+// is closed, status 0, or at Ctrl-C or SIGTERM, 128 + the signal; on the virtual machine when its
+// clock passes the run's time limit, status 3). No operation here fails or reports an error.
 #pragma once
 #include <cstdint>
 
@@ -41,6 +46,7 @@ void setPaletteEntry(std::uint8_t index, std::uint8_t red, std::uint8_t green, s
 // Reads one DAC entry into the three bytes.
 void getPaletteEntry(std::uint8_t index, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue);
 // Returns at the beginning of a vertical retrace (a call made during one waits for the next).
+// May end the program instead (see the top of this file).
 void waitRetrace();
 // Copies the whole buffer to the screen; no retrace wait, no palette change.
 void showBuffer(const FrameBuffer* buffer);

@@ -2,6 +2,11 @@
 // The drawing primitives on drawTarget: pixels, lines, rectangle outlines, filled rectangles,
 // clearing, reading a pixel back from the screen, and the fade of the colour table to black.
 // Program thread only; they keep no state of their own.
+//
+// Ending and failures. Only fadeToBlack may end the program, through its delays: delayMs ends it
+// as platform/services.h says (in the window when the window is closed, status 0, or at Ctrl-C or
+// SIGTERM, 128 + the signal; on the virtual machine past the run's time limit, status 3), between
+// two passes, the colours then as far faded as they got. Nothing here fails or reports an error.
 #pragma once
 #include <cstdint>
 
@@ -36,5 +41,6 @@ void fillRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
 void clearScreen(std::uint8_t colour);
 
 // Fades every DAC entry to black in 64 passes 10 ms apart (each component above 0 loses one
-// per pass), then clears drawTarget to colour index 0. Takes 640 ms of delays.
+// per pass), then clears drawTarget to colour index 0. Takes 640 ms of delays, in which the
+// program may end (see the top of this file).
 void fadeToBlack();

@@ -2,6 +2,11 @@
 // Bitmap font text and the one-pixel scroller: 17x20 glyphs from the top 80 rows of "font.sci",
 // drawn onto drawTarget. Program thread only. A text stays the caller's and is read only during
 // the call; the scroller keeps its place by index, so the caller passes the same text each step.
+//
+// Ending and failures. A missing "font.sci" is the one failure. drawText then ends the program
+// (status 1, after one key); scrollText only waits for the key and returns. That key is read with
+// keyRead, which may itself end the program (a window closed, Ctrl-C, a virtual run's time
+// limit: platform/services.h). Nothing else here fails or ends the program.
 #pragma once
 #include <cstdint>
 

@@ -8,5 +8,6 @@
 // Reads `file` (a bare name in the current directory) into `buffer` and `palette`. Nothing is
 // validated: a short file fills only the start of what it reaches, the rest keeps its bytes.
 // A file that cannot be opened ends the program: text mode, a message naming it, one key,
-// exit status 1; then neither buffer nor palette is touched.
+// exit status 1 (a window closed or Ctrl-C during that key's wait ends it there, as keyRead
+// does); then neither buffer nor palette is touched. Nothing else fails or ends the program.
 void loadPicture(const char* file, FrameBuffer* buffer, Palette* palette);

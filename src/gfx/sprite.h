@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Sprites: small images with their own colour list, given a range of DAC entries (the palette
-// base) when they are loaded, read from .spr files.
+// base) when they are loaded, read from .spr files. Program thread only.
+//
+// Ending and failures. loadSprite and makeSprite take their blocks from the heap with allocate
+// (platform/services.h): when it is exhausted, std::bad_alloc ends the program with status 1.
+// loadSprite also ends it when the file cannot be opened (see there). A file that is too short or
+// holds odd values is no failure: its bytes are taken as they are. applySpritePalette neither
+// fails nor ends the program.
 #pragma once
 #include <cstdint>
 
@@ -22,7 +28,8 @@ struct Sprite {
 // (mod 256). Bytes past the end of the file count as 255. `transparent` becomes
 // paletteBase + transparentIndex. lastX and lastY keep their values; the three blocks come from
 // the heap and are never released. A file that cannot be opened ends the program (text mode,
-// message, one key, exit status 1).
+// message, one key, exit status 1; a window closed or Ctrl-C during that key's wait ends it
+// there, as keyRead does).
 void loadSprite(Sprite* sprite, const char* file, std::uint8_t paletteBase, std::uint8_t transparentIndex);
 
 // Writes the colour list into the DAC from entry paletteBase on; entries past 255 go on at 0.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Drawing sprites into a frame buffer over a saved background, clipped to the picture.
+// Drawing sprites into a frame buffer over a saved background, clipped to the picture. Program
+// thread only; nothing here fails or ends the program.
 #pragma once
 #include <cstdint>
 
@@ -11,5 +12,6 @@
 // 320x200 picture are read or written; x and y may be anywhere.
 void drawSpriteTo(Sprite* sprite, std::int16_t x, std::int16_t y, FrameBuffer* buffer);
 
-// Writes the saved background back at (lastX, lastY), inside the picture only.
+// Writes the saved background back at (lastX, lastY), every pixel of it (transparent ones too),
+// inside the picture only.
 void restoreSpriteTo(const Sprite* sprite, FrameBuffer* buffer);

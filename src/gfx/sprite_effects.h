@@ -10,7 +10,7 @@
 // The sprite and the buffer stay the caller's; nothing keeps a pointer to them after a call.
 // None of these clips by design: callers keep every position inside the 320x200 picture (the
 // limits are given per operation). A point outside it is dropped, and no byte outside the
-// target or the sprite's pixels is ever read or written.
+// target or the sprite's pixels is ever read or written. Nothing here fails or ends the program.
 
 // Saves the screen under the sprite at (x, y) into sprite->saved (read with getPixel, from the
 // screen), draws its non-transparent pixels with putPixel, and records (x, y) in lastX, lastY.
