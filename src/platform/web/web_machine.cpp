@@ -6,6 +6,7 @@
 
 #include <emscripten.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -28,7 +29,13 @@ void snv_page_ended(int status);
 
 namespace {
 
-std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
+using Clock = std::chrono::steady_clock;
+
+// Time 0 of the machine, moved to the click by the program's thread while the page's thread reads
+// it for the power-on screen's cursor blink.
+std::atomic<Clock::rep> clockStartTicks{Clock::now().time_since_epoch().count()};
+
+Clock::time_point clockStart() { return Clock::time_point(Clock::duration(clockStartTicks.load())); }
 
 // The start click and key arrivals, for the program thread's waits.
 std::mutex machineLock;
@@ -54,13 +61,14 @@ bool pushKey(BiosKey key) {
 }  // namespace
 
 std::int64_t webNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - clockStart).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - clockStart()).count();
 }
 
 void webSleepUntil(std::int64_t deadlineNs) {
     screenPublish();
     std::unique_lock<std::mutex> lock(machineLock);
-    machineSignal.wait_until(lock, clockStart + std::chrono::nanoseconds(deadlineNs), [&] { return webNowNs() >= deadlineNs; });
+    machineSignal.wait_until(lock, clockStart() + std::chrono::nanoseconds(deadlineNs),
+                             [&] { return webNowNs() >= deadlineNs; });
 }
 
 void machineWaitForKey(std::int64_t limitNs) {
@@ -80,7 +88,7 @@ int platformStart(int, char**, int (*entry)()) {
         machineSignal.wait(lock, [] { return started; });
     }
     keyBufferReset();  // keys pressed before the start belong to no one
-    clockStart = std::chrono::steady_clock::now();
+    clockStartTicks.store(Clock::now().time_since_epoch().count());
 
     int status = runProgramEntry(entry, "snorkelvisan");
     terminalEndLine();
