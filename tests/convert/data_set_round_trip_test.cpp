@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/data_set.h"
+
 namespace {
 
 using convert_test::ScratchDir;
@@ -23,7 +25,10 @@ std::vector<std::filesystem::path> dataFiles(const std::string& extension) {
 TEST(DataSet, EveryPictureAndSpriteRoundTripsThroughPng) {
     auto pictures = dataFiles(".sci");
     auto sprites = dataFiles(".spr");
-    if (pictures.empty() && sprites.empty()) GTEST_SKIP() << "no .sci or .spr files in " SNV_TEST_DATA_DIR " yet";
+    if (pictures.empty() && sprites.empty()) {
+        if (dataSetMade(SNV_TEST_DATA_DIR)) FAIL() << "the data set in " SNV_TEST_DATA_DIR " was made without pictures";
+        GTEST_SKIP() << "no .sci or .spr files in " SNV_TEST_DATA_DIR " yet";
+    }
     ScratchDir dir;
     std::vector<std::string> notes;
     std::string error;

@@ -33,7 +33,7 @@ source "$(dirname "$0")/window_harness.sh" faults
 no_window() { ! find_window; }
 
 for f in inrbild.sci indi1.spr vup-indi.gdm MSE.CFG SB16.MSE; do
-  [ -f "$data/$f" ] || { echo "SKIP: the data set in $data is not complete yet (no $f)"; exit 77; }
+  [ -f "$data/$f" ] || missing_data "$f"
 done
 
 # Sleeps until $1 ms after the demo started.

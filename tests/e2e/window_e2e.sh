@@ -11,7 +11,7 @@
 #   window_e2e.sh no-display    SNORKELVISAN
 #   window_e2e.sh x11-errors    CHECK_X11_ERRORS
 #
-# Exit status 0 when it passes, 77 (skipped) when the data set is not complete yet, else 1.
+# Exit status 0 when it passes, 77 (skipped) when the data set is not made yet, else 1.
 set -uo pipefail
 
 mode=$1
@@ -328,10 +328,7 @@ full)
     d_indi2.spr d_indi3.spr d_indi4.spr vup-indi.gdm MSE.CFG; do
     [ -f "$data/$f" ] || missing+=("$f")
   done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "SKIP: the data set in $data is not complete yet (missing: ${missing[*]})"
-    exit 77
-  fi
+  [ ${#missing[@]} -eq 0 ] || missing_data "${missing[@]}"
   start_checked_xvfb
   start_demo "$data"
   # Another shape than 4:3, so the picture must be letterboxed.

@@ -14,6 +14,14 @@ fail() {
   exit 1
 }
 
+# A data file the test needs is not in $data: a skip while the data set is not made yet, a failure
+# once the build has made it (its last step leaves .made there), where a missing file is a fault.
+missing_data() {
+  [ -f "$data/.made" ] && fail "the data set in $data was made but lacks: $*"
+  echo "SKIP: the data set in $data is not made yet (missing: $*)"
+  exit 77
+}
+
 xvfb_pid=""
 demo_pid=""
 window=""

@@ -13,6 +13,7 @@
 #include "demo/demo.h"
 #include "engine_fixture.h"
 #include "gdm_builder.h"
+#include "support/data_set.h"
 #include "support/isolated_run.h"
 
 namespace {
@@ -141,7 +142,10 @@ TEST(SongWithoutCue, ASongThatNeverReachesOrderSixEndsTheCampSceneOnAKey) {
 
 TEST(SongRun, TheDemosOwnSongCarriesAWholeRunToItsEnd) {
     std::string dir = makeDataDir(SNV_TEST_DATA_DIR);
-    if (access((dir + "/vup-indi.gdm").c_str(), R_OK) != 0) GTEST_SKIP() << "the data set has no vup-indi.gdm yet";
+    if (access((dir + "/vup-indi.gdm").c_str(), R_OK) != 0) {
+        if (dataSetMade(SNV_TEST_DATA_DIR)) FAIL() << SNV_TEST_DATA_DIR " was made without vup-indi.gdm";
+        GTEST_SKIP() << "the data set has no vup-indi.gdm yet";
+    }
     VirtualConfig config;
     config.timeLimitNs = 300LL * 1000000000;
     RunResult r = runIsolated(demoMain, config, dir);
