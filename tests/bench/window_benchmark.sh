@@ -67,7 +67,9 @@ if [ "$real_display" -eq 0 ]; then
 fi
 
 hz=$(getconf CLK_TCK)
-ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# User and system ticks of /proc/$1 (a process, or a process's task); nothing when it cannot be read.
+read_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null; }
+ticks() { read_ticks "$1" || echo 0; }
 
 # The DOSBox program, byte by byte: mode 13h; then for ever: wait while the retrace bit (3DAh
 # bit 3) is set, wait while it is clear, and ask int 16h whether a key waits; a key ends it.
@@ -78,12 +80,15 @@ printf '%b' '\xB8\x13\x00\xCD\x10' \
 printf '[sdl]\nfullscreen=false\n[dosbox]\nmachine=svga_s3\n[cpu]\ncore=auto\ncycles=auto\n' >"$work/dosbox.conf"
 
 # Every 0.2 s, each thread of process $1 as "tid name ticks" into $2; the last line of a thread
-# is its total (a thread that ended between two samples loses at most 0.2 s of its time).
+# is its total (a thread that ended between two samples loses at most 0.2 s of its time). A thread
+# that ends between the reads of its name and its ticks writes no line: it keeps its last reading.
 sample_threads() {
+  local t name used
   while kill -0 "$1" 2>/dev/null; do
     for t in /proc/"$1"/task/*; do
       name=$(cat "$t/comm" 2>/dev/null | tr ' ' '_')
-      [ -n "$name" ] && echo "${t##*/} $name $(ticks "${t#/proc/}")"
+      used=$(read_ticks "${t#/proc/}")
+      [ -n "$name" ] && [ -n "$used" ] && echo "${t##*/} $name $used"
     done
     sleep 0.2
   done >>"$2"
