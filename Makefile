@@ -36,6 +36,12 @@ SANITIZER_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 TSAN_REPORTS = $(abspath $(TSAN_BUILD))/tsan-reports
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:log_path=$(TSAN_REPORTS)/report:suppressions=$(CURDIR)/tests/hardening/tsan_suppressions.txt
 
+# make format-check: every tracked C and C++ source against .clang-format (clang-format 14); names
+#   the files that formatting would change.
+.PHONY: format-check
+format-check:
+	@bash scripts/format-check.sh
+
 # ccache, where installed, keeps what was compiled, so a build in another clone of the same
 # sources (CI's) compiles only what changed; CCACHE_BASEDIR makes the clone's own paths relative.
 # Chosen when the recipe runs, so that a ccache that install-deps.sh just installed is used.

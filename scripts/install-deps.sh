@@ -31,8 +31,10 @@ packages=(
   help2man desktop-file-utils dpkg-dev file lintian
   # measuring a recorded mix (scripts/measure-mix.py)
   python3-numpy
-  # fuzzing and sanitizers
+  # fuzzing and sanitizers (clang's thread sanitizer also checks the web backend's threads)
   clang libclang-rt-14-dev
+  # the sources' format (make format-check)
+  clang-format
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(dosbox linux-perf)
