@@ -9,11 +9,24 @@
 #     full-stdout     a standard output that cannot be written (/dev/full) fails the program with
 #                     a message, also after --help
 #     fifo-config     a FIFO in place of "MSE.CFG": the set-up program's menu does not wait for
-#                     a writer, it has no current setting to offer
+#                     a writer, it has no current setting to offer, and its answer goes into the
+#                     FIFO, which stays
 #     endless-input   the converters on /dev/zero and /dev/urandom, and the set-up program reading
 #                     /dev/zero, stop with a message within a bounded memory
 #
-# Exit status 0 when it passes, 77 (skipped) when a tool is not built, else 1.
+# and what each tool's output does to what is at its name:
+#     devices         (as root) character devices and /dev/stdout to a pipe, in a mount namespace
+#                     of the test's own with a /dev of its own: each is written straight into and
+#                     stays what it was; a video's scratch files go to $TMPDIR and are gone after
+#     fifos           a FIFO as the converter's, the recorder's and the set-up program's output:
+#                     written into, to its reader, and still a FIFO
+#     links           a symbolic link as the output: the file it leads to gets the new content and
+#                     keeps its mode, the link stays a link, nothing is left beside either
+#     planted         a link planted at the converter's old temporary name (OUT.tmp-PID) is not
+#                     followed
+#
+# Exit status 0 when it passes, 77 (skipped) when a tool is not built or the case needs root,
+# else 1.
 set -uo pipefail
 
 case=$1
@@ -21,6 +34,7 @@ build=$2
 data=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/snv-programs.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+short=(--keys 0 --hold 0)
 failed=0
 fail() {
   echo "FAIL: $case: $*"
@@ -80,11 +94,17 @@ full-stdout)
 fifo-config)
   mkdir "$work/setup"
   mkfifo "$work/setup/MSE.CFG"
+  # The answer goes into the FIFO, to whoever reads it; the FIFO stays.
+  timeout 20 cat "$work/setup/MSE.CFG" >"$work/read.bin" &
+  reader=$!
   (cd "$work/setup" && echo 0 | exec timeout 20 "$setup" >"$work/stdout.txt" 2>"$work/stderr.txt")
   status=$?
+  wait "$reader"
   [ "$status" -eq 0 ] || fail "setup: exit status $status: $(cat "$work/stderr.txt")"
   ! grep -q "MSE.CFG now" "$work/stdout.txt" || fail "setup offered the FIFO as the current setting"
-  [ -f "$work/setup/MSE.CFG" ] || fail "setup did not write MSE.CFG in place of the FIFO"
+  [ -p "$work/setup/MSE.CFG" ] || fail "setup replaced the FIFO"
+  got=$(stat -c %s "$work/read.bin")
+  [ "$got" -eq 10 ] || fail "the FIFO's reader got $got bytes, not 10"
   ;;
 
 endless-input)
@@ -113,8 +133,99 @@ endless-input)
   [ ! -e "$work/setup/MSE.CFG" ] || fail "setup </dev/zero wrote MSE.CFG"
   ;;
 
+devices)
+  [ "$(id -u)" -eq 0 ] || { echo "SKIP: making device nodes needs root"; exit 77; }
+  unshare -m --propagation private true 2>/dev/null || { echo "SKIP: no mount namespace here"; exit 77; }
+  # Everything below runs in the namespace, on a tmpfs /dev of its own: the machine's /dev is
+  # never written. The results come back in $work/result.
+  export record setup convert data work
+  unshare -m --propagation private bash -c '
+    set -u
+    mount -t tmpfs snv-test-dev /dev || exit 3
+    mknod -m 666 /dev/null c 1 3 && mknod -m 666 /dev/video.mkv c 1 3 && ln -s /proc/self/fd /dev/fd &&
+      ln -s /proc/self/fd/1 /dev/stdout && ln -s /proc/self/fd/2 /dev/stderr || exit 3
+    mkdir "$work/setup" "$work/tmp" && mknod -m 666 "$work/setup/MSE.CFG" c 1 3 || exit 3
+    kind() { stat -c %F "$1"; }
+    {
+      "$convert" sci2png "$data/nalle.sci" /dev/null; echo "convert $? $(kind /dev/null)"
+      (cd "$data" && "$record" --trace /dev/stdout --keys 0 --hold 0 2>/dev/null) | grep -c " exit 0$" >"$work/piped"
+      echo "trace-to-stdout ${PIPESTATUS[0]} $(kind /dev/stdout) $(cat "$work/piped")"
+      (cd "$data" && "$record" --trace /dev/null --wav /dev/null --keys 0 --hold 0 >/dev/null 2>&1)
+      echo "trace-and-wav $? $(kind /dev/null)"
+      (cd "$data" && TMPDIR=$work/tmp "$record" /dev/video.mkv --keys 0 --hold 0 >/dev/null 2>&1)
+      echo "video $? $(kind /dev/video.mkv) $(ls -A "$work/tmp" | wc -l) $(ls -A /dev | wc -l)"
+      (cd "$work/setup" && "$setup" --device gus >/dev/null 2>&1)
+      echo "setup $? $(kind "$work/setup/MSE.CFG") $(ls -A "$work/setup" | wc -l)"
+    } >"$work/result" 2>&1
+  '
+  status=$?
+  [ "$status" -eq 0 ] || fail "the namespace could not be set up (status $status)"
+  expected="convert 0 character special file
+trace-to-stdout 0 symbolic link 1
+trace-and-wav 0 character special file
+video 0 character special file 0 5
+setup 0 character special file 1"
+  [ "$(cat "$work/result" 2>&1)" = "$expected" ] ||
+    fail "what each program left, and its status:"$'\n'"$(cat "$work/result" 2>&1)"$'\n'"expected:"$'\n'"$expected"
+  ;;
+
+fifos)
+  mkfifo "$work/o.png" "$work/o.trace" "$work/o.wav"
+  mkdir "$work/setup" && mkfifo "$work/setup/MSE.CFG"
+  for f in o.png o.trace o.wav setup/MSE.CFG; do timeout 60 cat "$work/$f" >"$work/$f.read" & done
+  "$convert" sci2png "$data/nalle.sci" "$work/o.png" || fail "convert: exit status $?"
+  (cd "$data" && exec timeout 60 "$record" --trace "$work/o.trace" --wav "$work/o.wav" "${short[@]}" >/dev/null 2>&1) ||
+    fail "record: exit status $?"
+  (cd "$work/setup" && exec timeout 60 "$setup" --device gus >/dev/null) || fail "setup: exit status $?"
+  wait
+  for f in o.png o.trace o.wav setup/MSE.CFG; do [ -p "$work/$f" ] || fail "$f is no longer a FIFO"; done
+  [ "$(head -c 8 "$work/o.png.read" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+    fail "the PNG's reader did not get a PNG"
+  grep -q " exit 0$" "$work/o.trace.read" || fail "the trace's reader did not get the trace"
+  [ "$(head -c 4 "$work/o.wav.read")" = RIFF ] || fail "the WAV's reader did not get a WAV"
+  cmp -s "$work/setup/MSE.CFG.read" <(printf '\x01\x00\x40\x02\x0b\x00\x01\x00\x00\x00') ||
+    fail "the configuration's reader did not get the GUS"
+  ;;
+
+links)
+  mkdir "$work/real" "$work/out" "$work/setup"
+  for f in o.png o.trace o.wav MSE.CFG; do
+    echo old >"$work/real/$f" && chmod 0640 "$work/real/$f"
+  done
+  ln -s ../real/o.png "$work/out/o.png"
+  ln -s "$work/real/o.trace" "$work/out/o.trace"
+  ln -s ../real/o.wav "$work/out/o.wav"
+  ln -s ../real/MSE.CFG "$work/setup/MSE.CFG"
+  "$convert" sci2png "$data/nalle.sci" "$work/out/o.png" || fail "convert: exit status $?"
+  (cd "$data" && exec "$record" --trace "$work/out/o.trace" --wav "$work/out/o.wav" "${short[@]}" >/dev/null 2>&1) ||
+    fail "record: exit status $?"
+  (cd "$work/setup" && exec "$setup" --device gus >/dev/null) || fail "setup: exit status $?"
+  for f in out/o.png out/o.trace out/o.wav setup/MSE.CFG; do
+    [ -L "$work/$f" ] || fail "$f is no longer a link"
+  done
+  for f in o.png o.trace o.wav MSE.CFG; do
+    [ "$(stat -c %a "$work/real/$f")" = 640 ] || fail "real/$f has mode $(stat -c %a "$work/real/$f"), not 640"
+    ! echo old | cmp -s - "$work/real/$f" || fail "real/$f was not written"
+  done
+  [ "$(ls -A "$work/real" | tr '\n' ' ')" = "MSE.CFG o.png o.trace o.wav " ] ||
+    fail "left in real/: $(ls -A "$work/real")"
+  [ "$(ls -A "$work/out" | tr '\n' ' ')" = "o.png o.trace o.wav " ] || fail "left in out/: $(ls -A "$work/out")"
+  [ "$(ls -A "$work/setup")" = MSE.CFG ] || fail "left in setup/: $(ls -A "$work/setup")"
+  ;;
+
+planted)
+  echo precious >"$work/victim"
+  # The shell's process number is the converter's once it is exec'd, so the link sits exactly at
+  # the name a temporary file made from the process number would take.
+  sh -c 'ln -s "$1/victim" "$1/o.png.tmp-$$"; exec "$2" sci2png "$3/nalle.sci" "$1/o.png"' \
+    sh "$work" "$convert" "$data" || fail "convert: exit status $?"
+  echo precious | cmp -s - "$work/victim" || fail "the planted link's target was overwritten"
+  [ -f "$work/o.png" ] && [ ! -L "$work/o.png" ] || fail "o.png is not a file of its own"
+  ;;
+
 *)
-  echo "usage: $0 closed-streams|full-stdout|fifo-config|endless-input BUILD_DIR DATA_DIR" >&2
+  echo "usage: $0 CASE BUILD_DIR DATA_DIR (CASE: closed-streams, full-stdout, fifo-config, endless-input," \
+    "devices, fifos, links, planted)" >&2
   exit 2
   ;;
 esac

@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
+
+#include "platform/common/output_file.h"
 
 namespace formats {
 
@@ -62,21 +63,10 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
 
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          std::string* error) {
-    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-        std::remove(tmp.c_str());
-    }
-    return ok;
+    std::string why;
+    if (writeOutputFile(path, bytes.data(), bytes.size(), why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 }  // namespace formats

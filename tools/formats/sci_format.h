@@ -29,9 +29,8 @@ std::vector<std::uint8_t> serializeSci(const SciImage& image);
 // Whole-file helpers. readFile refuses, with a message in *error, a file of more than
 // kLargestFile bytes: a picture is 64778 bytes, a sprite at most 65793, the song and a PNG of a
 // picture or sprite a small multiple of that, so a larger input is none of them (endless input
-// such as /dev/zero, say) and is not gathered without limit. writeFileAtomically writes to a
-// temporary file beside the target and renames it into place, so a failed write never leaves a
-// half file behind.
+// such as /dev/zero, say) and is not gathered without limit. writeFileAtomically writes as every
+// output is written (platform/common/output_file.h): a failed write never leaves a half file.
 constexpr std::size_t kLargestFile = std::size_t(64) << 20;
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error);
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/common/output_file.h"
+
 namespace {
 
 constexpr int kMaxStaged = 8;
@@ -25,7 +27,8 @@ const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 struct Staged {
     char temp[PATH_MAX];
-    char final[PATH_MAX];
+    char final[PATH_MAX];  // the target the name's links lead to
+    char name[PATH_MAX];   // as given
     StagedKind kind;
     bool live;
 };
@@ -33,6 +36,7 @@ struct Staged {
 Staged staged[kMaxStaged];
 pid_t children[kMaxChildren];
 char interruptMessage[256];
+char keptMessage[256];  // the message once every output has its name
 
 // Removes a staged folder's entries (files only: nothing here makes folders inside it), then it.
 void removeFolder(const char* path) {
@@ -88,7 +92,7 @@ void onSignal(int signal) {
     ::_exit(128 + signal);
 }
 
-bool fits(const std::string& path) { return path.size() + 16 < PATH_MAX; }
+bool fits(const std::string& path) { return path.size() + 32 < PATH_MAX; }
 
 }  // namespace
 
@@ -107,7 +111,21 @@ SignalsHeld::SignalsHeld() {
 SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 std::string stageOutput(const std::string& finalPath, StagedKind kind, std::string& error) {
-    if (!fits(finalPath)) {
+    OutputPlace place;
+    OutputKind as = kind == StagedKind::folder ? OutputKind::folder : OutputKind::file;
+    if (!outputPlace(finalPath, as, place, error)) return "";
+    if (kind == StagedKind::scratch) {
+        // Scratch files go beside the output, on its disk; beside a device they go to the
+        // temporary folder instead.
+        if (place.direct) {
+            const char* tmp = std::getenv("TMPDIR");
+            place.target = std::string(tmp && *tmp ? tmp : "/tmp") + "/snorkelvisan-record";
+        }
+        place.exists = false;
+    } else if (place.direct) {
+        return place.target;  // written straight into: nothing to stage
+    }
+    if (!fits(place.target) || !fits(finalPath)) {
         error = "cannot write " + finalPath + ": the name is too long";
         return "";
     }
@@ -122,29 +140,13 @@ std::string stageOutput(const std::string& finalPath, StagedKind kind, std::stri
         error = "too many outputs";
         return "";
     }
-    std::string name = finalPath;
-    while (name.size() > 1 && name.back() == '/') name.pop_back();
-    std::string pattern = name + ".part-XXXXXX";
-    std::strcpy(slot->temp, pattern.c_str());
-    // mkstemp and mkdtemp make them for their owner only; the outputs get the usual permissions.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (kind == StagedKind::folder) {
-        if (!::mkdtemp(slot->temp)) {
-            error = "cannot make the folder " + finalPath + ": " + std::strerror(errno);
-            return "";
-        }
-        ::chmod(slot->temp, 0777 & ~mask);
-    } else {
-        int fd = ::mkostemp(slot->temp, O_CLOEXEC);
-        if (fd < 0) {
-            error = "cannot write " + finalPath + ": " + std::strerror(errno);
-            return "";
-        }
-        ::close(fd);
-        ::chmod(slot->temp, 0666 & ~mask);
-    }
-    std::strcpy(slot->final, name.c_str());
+    std::string temp;
+    int fd = outputCreateTemporary(place, as, temp, error);
+    if (fd < 0) return "";
+    if (as == OutputKind::file) ::close(fd);
+    std::strcpy(slot->temp, temp.c_str());
+    std::strcpy(slot->final, place.target.c_str());
+    std::strcpy(slot->name, finalPath.c_str());
     slot->kind = kind;
     slot->live = true;
     return slot->temp;
@@ -166,14 +168,9 @@ void unstageChild(pid_t pid) {
 }
 
 bool folderFreeForOutput(const std::string& dir, std::string& error) {
-    struct stat st;
-    if (::stat(dir.c_str(), &st) != 0) return true;
-    if (!S_ISDIR(st.st_mode)) {
-        error = "cannot make the frames folder " + dir + ": a file of that name is in the way";
-        return false;
-    }
     DIR* d = ::opendir(dir.c_str());
     if (!d) {
+        if (errno == ENOENT) return true;
         error = "cannot use the frames folder " + dir + ": " + std::strerror(errno);
         return false;
     }
@@ -188,8 +185,23 @@ bool folderFreeForOutput(const std::string& dir, std::string& error) {
 
 bool commitStaged(std::string& error) {
     SignalsHeld held;
+    // Every output is checked first, so that none takes its name unless all of them can.
     bool ok = true;
-    // Folders first: only they can be refused (another program filled the folder meanwhile).
+    for (Staged& s : staged) {
+        if (!ok || !s.live || s.kind == StagedKind::scratch) continue;
+        OutputPlace place;
+        place.name = s.name;
+        place.target = s.final;
+        bool folder = s.kind == StagedKind::folder;
+        ok = outputStillFree(place, folder ? OutputKind::folder : OutputKind::file, error);
+        if (ok && folder && !folderFreeForOutput(s.final, error)) {
+            ok = false;
+            error = std::string("the frames folder ") + s.name +
+                    " was filled by another program during the recording; nothing was kept";
+        }
+    }
+    std::string kept;
+    // Folders first: another program may still fill one between the check and the rename.
     for (StagedKind kind : {StagedKind::folder, StagedKind::file, StagedKind::scratch}) {
         for (Staged& s : staged) {
             if (!s.live || s.kind != kind) continue;
@@ -201,15 +213,19 @@ bool commitStaged(std::string& error) {
                 int e = errno;
                 ok = false;
                 error = kind == StagedKind::folder && (e == ENOTEMPTY || e == EEXIST)
-                            ? std::string("the frames folder ") + s.final +
-                                  " was filled by another program during the recording; nothing was kept"
-                            : std::string("cannot give ") + s.final + " its name: " + std::strerror(e);
+                            ? std::string("the frames folder ") + s.name +
+                                  " was filled by another program during the recording"
+                            : std::string("cannot give ") + s.name + " its name: " + std::strerror(e);
+                error += kept.empty() ? "; nothing was kept" : "; kept only " + kept;
                 removeStaged(s);
                 continue;
             }
+            kept += (kept.empty() ? "" : ", ") + std::string(s.name);
             s.live = false;
         }
     }
+    // A signal from now on finds every output whole and in its place.
+    if (ok) std::memcpy(interruptMessage, keptMessage, sizeof interruptMessage);
     return ok;
 }
 
@@ -222,6 +238,8 @@ void discardStaged() {
 void discardStagedOnSignals(const char* program) {
     const char* clear = ::isatty(2) == 1 ? "\r\033[K" : "";
     std::snprintf(interruptMessage, sizeof interruptMessage, "%s%s: interrupted; nothing was kept\n", clear, program);
+    std::snprintf(keptMessage, sizeof keptMessage,
+                  "%s%s: interrupted after the recording was complete; every output was kept\n", clear, program);
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigset_t all;

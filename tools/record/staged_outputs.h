@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Everything a recording writes lives under a temporary name until the recording is complete.
-// Each output is made under a unique name beside its own (NAME.part-XXXXXX, made by mkstemp or
-// mkdtemp), so two recordings to one name never share a file; at the end all outputs take their
-// names together, and on a failure or a signal all of them go. Scratch files (the encoder's
-// streams before they are put together) always go. Not thread-safe: one recording per process.
+// Each output is made under a unique name beside the file its name leads to (TARGET.part-XXXXXX,
+// made as every output is, platform/common/output_file.h), so two recordings to one name never
+// share a file; at the end all outputs take their names together, once each has been checked
+// to be able to, and on a failure or a signal all of them go. An existing device, FIFO or socket
+// is written straight into and is not staged. Scratch files (the encoder's streams before they
+// are put together) always go. Not thread-safe: one recording per process.
 #pragma once
 #include <signal.h>
 #include <sys/types.h>
@@ -17,7 +19,8 @@ enum class StagedKind {
 };
 
 // Makes a unique file or folder beside `finalPath` and records it. Returns its path, or "" with
-// the reason in `error`.
+// the reason in `error`. For a device, FIFO or socket returns the name to write into itself;
+// scratch files beside one go to the temporary folder ($TMPDIR, else /tmp).
 std::string stageOutput(const std::string& finalPath, StagedKind kind, std::string& error);
 
 // A child process that writes into staged outputs: it is killed before they are removed.
@@ -25,7 +28,8 @@ std::string stageOutput(const std::string& finalPath, StagedKind kind, std::stri
 void stageChild(pid_t pid);
 void unstageChild(pid_t pid);
 
-// True when `dir` does not exist or is an empty folder, so a staged folder can take its name.
+// True when `dir` does not exist or is an empty folder, so a staged folder can take its name
+// (outputPlace refuses a file in its way).
 bool folderFreeForOutput(const std::string& dir, std::string& error);
 
 // Gives every staged file and folder its final name and removes the scratch files. On failure
@@ -37,7 +41,8 @@ void discardStaged();
 
 // From now on SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program at once, whatever it is waiting
 // for: the children are killed, everything staged is removed, "PROGRAM: interrupted; nothing was
-// kept" goes to the standard error and the exit status is 128 plus the signal's number.
+// kept" goes to the standard error and the exit status is 128 plus the signal's number. After a
+// successful commitStaged the message says instead that every output was kept.
 void discardStagedOnSignals(const char* program);
 
 // Blocks those signals while the staging records change (stageOutput, stageChild and commitStaged

@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: MIT
-// "MSE.CFG" on disk, written through a temporary file and a rename.
+// "MSE.CFG" on disk, written as every output is (a link followed, its mode kept).
 #include "config_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/common/data_file_open.h"
+#include "platform/common/output_file.h"
 
 namespace {
 
@@ -38,32 +32,6 @@ bool readConfig(MseConfig& config) {
 }
 
 bool writeConfig(const MseConfig& config, std::string& error) {
-    std::string temporaryName = chosenFile + ".XXXXXX";
-    char* temporary = temporaryName.data();
-    int fd = mkstemp(temporary);
-    if (fd < 0) {
-        std::size_t slash = chosenFile.rfind('/');
-        std::string folder = slash == std::string::npos ? "this directory" : chosenFile.substr(0, slash);
-        error = "cannot create a file in " + folder + ": " + std::strerror(errno);
-        return false;
-    }
-    // mkstemp makes the file private; the configuration is an ordinary file.
-    mode_t mask = umask(0);
-    umask(mask);
     auto bytes = mseConfigBytes(config);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ok;
-    int saved = errno;
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok && std::rename(temporary, chosenFile.c_str()) != 0) {
-        saved = errno;
-        ok = false;
-    }
-    if (!ok) {
-        unlink(temporary);
-        error = "cannot write " + chosenFile + ": " + std::strerror(saved ? saved : errno);
-        return false;
-    }
-    return true;
+    return writeOutputFile(chosenFile, bytes.data(), bytes.size(), error);
 }

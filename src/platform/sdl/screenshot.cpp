@@ -2,7 +2,6 @@
 // Screenshots: the shown picture scaled by the shared scaler and written with libpng.
 #include "screenshot.h"
 
-#include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -11,14 +10,17 @@
 #include <cstring>
 #include <vector>
 
+#include "../common/output_file.h"
+#include "../common/output_file_system.h"
 #include "../common/screen_scaler.h"
 
 namespace {
 
 constexpr int kMostScreenshots = 9999;
 
-int folderFd = -1;
-std::string folderName;
+bool remembered = false;
+std::string folderName;   // "" when it could not be named
+std::string folderError;  // why
 
 struct PngWrite {
     std::FILE* file;
@@ -60,25 +62,26 @@ bool writeRgbPng(std::FILE* file, const std::uint8_t* rgb, int width, int height
 }  // namespace
 
 bool screenshotFolderRemember(std::string* error) {
-    char name[4096];
-    if (!getcwd(name, sizeof name)) {
-        *error = std::strerror(errno);
+    remembered = true;
+    int e = 0;
+    folderName = outfs::currentFolder(e);
+    if (folderName.empty()) {
+        folderError = "the folder the program was started in cannot be named (" + outfs::describe(e) + ")";
+        *error = folderError;
         return false;
     }
-    int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    if (folderFd >= 0) close(folderFd);
-    folderFd = fd;
-    folderName = name;
+    folderError.clear();
     return true;
 }
 
 bool screenshotSave(const char* program, const std::uint32_t* image, int width, int height, std::string* path,
                     std::string* error) {
-    if (folderFd < 0 && !screenshotFolderRemember(error)) return false;
+    // Once remembered, never again: the program may run in its data folder by now.
+    if (!remembered) screenshotFolderRemember(error);
+    if (folderName.empty()) {
+        *error = folderError;
+        return false;
+    }
     std::vector<std::uint32_t> scaled(std::size_t(kScreenshotWidth) * kScreenshotHeight);
     Scaler scaler;
     scalerPrepare(scaler, width, height, kScreenshotWidth, kScreenshotHeight);
@@ -89,35 +92,45 @@ bool screenshotSave(const char* program, const std::uint32_t* image, int width, 
         rgb[3 * i + 1] = std::uint8_t(scaled[i] >> 8);
         rgb[3 * i + 2] = std::uint8_t(scaled[i]);
     }
-    for (int n = 1; n <= kMostScreenshots; ++n) {
+    std::string folder = folderName + (folderName == "/" ? "" : "/");
+    auto nameFor = [&](int n) {
         char name[256];
         std::snprintf(name, sizeof name, "%s-%04d.png", program, n);
-        int fd = openat(folderFd, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            *error = folderName + ": " + std::strerror(errno);
-            return false;
-        }
-        *path = folderName + (folderName == "/" ? "" : "/") + name;
-        std::FILE* file = fdopen(fd, "wb");
-        if (!file) {
-            close(fd);
-            unlinkat(folderFd, name, 0);
-            *error = *path + ": " + std::strerror(errno);
-            return false;
-        }
-        std::string why;
-        bool written = writeRgbPng(file, rgb.data(), kScreenshotWidth, kScreenshotHeight, &why);
-        errno = 0;
-        bool closed = std::fclose(file) == 0;
-        if (!written || !closed) {
-            // A file that was not written whole is not left behind.
-            unlinkat(folderFd, name, 0);
-            *error = *path + ": " + (written ? std::strerror(errno) : why);
-            return false;
-        }
-        return true;
+        return folder + name;
+    };
+    // Written whole under a temporary name first, so an end at any moment leaves no part of a
+    // picture under a screenshot's name; then given the first free number.
+    OutputPlace place;
+    place.name = place.target = nameFor(1);
+    std::string temp;
+    int fd = outputCreateTemporary(place, OutputKind::file, temp, *error);
+    if (fd < 0) return false;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        unlink(temp.c_str());
+        *error = temp + ": " + std::strerror(errno);
+        return false;
     }
-    *error = folderName + ": all " + std::to_string(kMostScreenshots) + " screenshot names are taken";
+    std::string why;
+    bool written = writeRgbPng(file, rgb.data(), kScreenshotWidth, kScreenshotHeight, &why);
+    errno = 0;
+    bool flushed = std::fflush(file) == 0 && fsync(fd) == 0;
+    bool closed = std::fclose(file) == 0 && flushed;
+    if (!written || !closed) {
+        unlink(temp.c_str());
+        *error = place.name + ": " + (written ? std::strerror(errno) : why);
+        return false;
+    }
+    bool taken = true;
+    for (int n = 1; n <= kMostScreenshots && taken; ++n) {
+        place.name = place.target = nameFor(n);
+        if (outputCommitAsNew(place, temp, taken, *error)) {
+            *path = place.name;
+            return true;
+        }
+    }
+    unlink(temp.c_str());
+    if (taken) *error = folderName + ": all " + std::to_string(kMostScreenshots) + " screenshot names are taken";
     return false;
 }

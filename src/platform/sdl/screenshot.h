@@ -11,7 +11,8 @@ constexpr int kScreenshotWidth = 1600;
 constexpr int kScreenshotHeight = 1200;
 
 // Remembers the current folder as the one screenshots go to (before the program changes folder).
-// False with *error when it cannot be opened.
+// False with *error when it cannot be named (removed, or a name longer than the system takes):
+// screenshots are then refused with that reason, never saved in another folder.
 bool screenshotFolderRemember(std::string* error);
 
 // Saves `image` (`width` x `height` pixels of 0xFFRRGGBB, 320x200 or 720x400) scaled to 1600x1200
