@@ -16,6 +16,8 @@
 #include "mkv_stream.h"
 #include "platform/common/command_line.h"
 #include "platform/common/data_location.h"
+#include "platform/common/output_file.h"
+#include "platform/common/output_file_system.h"
 #include "platform/common/program_end.h"
 #include "platform/common/vga_state.h"
 #include "platform/openmpt/engine_virtual.h"
@@ -33,6 +35,7 @@ namespace {
 
 constexpr const char* kProgram = "snorkelvisan-record";
 constexpr int kStatusUsage = 64;
+constexpr int kStatusNoMemory = 71;
 constexpr int kStatusCannotWrite = 73;
 // A still picture is sent again at least this often, so that keyframes come as often in time.
 constexpr std::int64_t kRepeatNs = 2000000000;
@@ -128,10 +131,23 @@ bool recordRetrace(const VirtualFrame& frame, std::int64_t atNs) {
     return true;
 }
 
+std::string outOfMemory() {
+    return "out of memory: a recording of " + std::to_string(rec.picture.width) + "x" +
+           std::to_string(rec.picture.height) + " needs more than the system gives";
+}
+
 void onFrame(void*, const VirtualFrame& frame) {
     if (rec.sound) engineVirtualRenderUpTo(frame.atNs);
     // The first retrace's picture stands for the moment of power-on, too.
-    if (!recordRetrace(frame, rec.lastFrameNs < 0 ? 0 : frame.atNs)) throw ProgramEnd{rec.errorStatus};
+    bool recorded = false;
+    try {
+        recorded = recordRetrace(frame, rec.lastFrameNs < 0 ? 0 : frame.atNs);
+    } catch (const std::bad_alloc&) {
+        // Not the demo's own failure: the run ends, and the recording with it.
+        rec.error = outOfMemory();
+        rec.errorStatus = kStatusNoMemory;
+    }
+    if (!recorded) throw ProgramEnd{rec.errorStatus};
     progressUpdate(rec.progress, frame.atNs);
 }
 
@@ -222,14 +238,46 @@ bool stageOutputs(const RecordOptions& options, std::string& error, int& status)
     return true;
 }
 
-// `path` as named from the folder the program was started in, so that it holds after a change of
-// folder; "" stays "".
-std::string inStartFolder(const std::string& path) {
+// `path` as named from the folder the program was started in, `here`, so that it holds after a
+// change of folder; "" stays "".
+std::string inStartFolder(const std::string& path, const std::string& here) {
     if (path.empty() || path[0] == '/') return path;
-    std::vector<char> here(4096);
-    if (::getcwd(here.data(), here.size()) == nullptr) return path;
-    return std::string(here.data()) + "/" + path;
+    return here + "/" + path;
 }
+
+struct NamedOutput {
+    const char* option;
+    const std::string* name;
+    OutputKind kind;
+    OutputPlace place;
+};
+
+// Every output's place before the run: each must be able to take what goes there, and no two may
+// end in one file (one would be lost). A device such as /dev/null takes any number of them.
+bool checkOutputs(const RecordOptions& o, std::string& error, int& status) {
+    NamedOutput outputs[] = {{"the video", &o.videoFile, OutputKind::file, {}},
+                             {"--frames", &o.framesDir, OutputKind::folder, {}},
+                             {"--wav", &o.wavFile, OutputKind::file, {}},
+                             {"--trace", &o.traceFile, OutputKind::file, {}}};
+    for (NamedOutput& out : outputs) {
+        if (out.name->empty()) continue;
+        if (!outputPlace(*out.name, out.kind, out.place, error)) {
+            status = kStatusCannotWrite;
+            return false;
+        }
+        for (const NamedOutput& before : outputs) {
+            if (&before == &out) break;
+            if (before.name->empty() || out.place.direct || !samePlace(before.place, out.place)) continue;
+            error = "\"" + *out.name + "\" is named for two outputs (" + before.option + " and " + out.option +
+                    "); give each its own";
+            status = kStatusUsage;
+            return false;
+        }
+    }
+    return true;
+}
+
+int run(RecordOptions& options);
 
 }  // namespace
 
@@ -245,11 +293,32 @@ int main(int argc, char** argv) {
                                "nothing to record: give a video file (such as demo.mp4 or demo.mkv), --frames DIR, "
                                "--wav FILE or --trace FILE",
                                kStatusUsage);
+    try {
+        return run(options);
+    } catch (const std::bad_alloc&) {
+        return fail(outOfMemory(), kStatusNoMemory);
+    }
+}
+
+namespace {
+
+int run(RecordOptions& options) {
+    std::string error;
     // With --data, or installed and started in a folder without the data set, the recorder runs
     // elsewhere; what it writes still goes where it was named, from the folder it was started in.
     if (!options.dataDir.empty() || !folderHoldsDataSet(".")) {
-        for (std::string* path : {&options.videoFile, &options.framesDir, &options.wavFile, &options.traceFile})
-            *path = inStartFolder(*path);
+        int e = 0;
+        std::string here = outfs::currentFolder(e);
+        for (std::string* path : {&options.videoFile, &options.framesDir, &options.wavFile, &options.traceFile}) {
+            if (here.empty() && !path->empty() && (*path)[0] != '/') {
+                std::fprintf(stderr,
+                             "%s: cannot write %s: the folder the recorder was started in cannot be named (%s); "
+                             "give the outputs as absolute paths\n",
+                             kProgram, path->c_str(), outfs::describe(e).c_str());
+                return kStatusCannotWrite;
+            }
+            *path = inStartFolder(*path, here);
+        }
         if (!options.dataDir.empty() && ::chdir(options.dataDir.c_str()) != 0) {
             std::fprintf(stderr, "%s: cannot change into the data folder '%s': %s\n", kProgram, options.dataDir.c_str(),
                          std::strerror(errno));
@@ -270,6 +339,8 @@ int main(int argc, char** argv) {
     bool h264 = rec.video && !videoLossless(options.videoFile);
     pictureWants(rec.picture, rec.frames || (rec.video && !h264), h264);
     int status = 0;
+    if (!checkOutputs(options, error, status)) return status == kStatusUsage ? cli::usageError(kProgram, error, status)
+                                                                             : fail(error, status);
     if (!stageOutputs(options, error, status)) return fail(error, status);
 
     progressStart(rec.progress);
@@ -307,3 +378,5 @@ int main(int argc, char** argv) {
     progressEnd(rec.progress, endNs);
     return status;
 }
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "platform/common/calendar_date.h"
 #include "platform/virtual/scripted_keys.h"
@@ -13,7 +14,8 @@
 
 namespace {
 
-constexpr double kMaxRate = 1000;
+// Below one frame a second ffmpeg's constant rate may hold no frame at all of a short run.
+constexpr double kMinRate = 1, kMaxRate = 1000;
 constexpr std::int64_t kMaxHoldMs = 600000;
 constexpr long long kMinWidth = 320, kMaxWidth = 7680, kMinHeight = 200, kMaxHeight = 4320;
 
@@ -50,10 +52,10 @@ const char* recordUsage() {
            "                     share of it, as in the window (a size not 4:3 gets black borders)\n"
            "  --scale N          instead: 640N x 400N shown at 4:3, its pixels N x N blocks (1..8,\n"
            "                     default 1); mode 13h pixels are 2x2 blocks, text cells 8x16\n"
-           "  --rate FPS         a constant frame rate; without it each frame keeps its retrace time\n"
-           "                     (70.086 a second), a still picture is sent once, and a copy of it\n"
-           "                     goes in a retrace before the next picture (and every 2 s in H.264;\n"
-           "                     the PNG frames always keep their retrace times)\n"
+           "  --rate FPS         a constant frame rate, 1 to 1000; without it each frame keeps its\n"
+           "                     retrace time (70.086 a second), a still picture is sent once, and a\n"
+           "                     copy of it goes in a retrace before the next picture (and every 2 s\n"
+           "                     in H.264; the PNG frames always keep their retrace times)\n"
            "  --hold MS          keep the last screen (the credits) MS more at the end (default 4000)\n"
            "  --keys MS[:KEY][,MS[:KEY]...]\n"
            "                     press a key at each given virtual millisecond (up to three\n"
@@ -70,8 +72,10 @@ const char* recordUsage() {
            "  --version          show the version and exit\n"
            "\n"
            "When the demo waits for a key and no scripted key is left, the run ends with status 2.\n"
-           "Every output is written under a temporary name beside it and takes its name only when\n"
-           "the whole recording succeeded; a failed or interrupted recording leaves nothing.\n"
+           "Every output is written under a temporary name beside it (beside the file a link leads\n"
+           "to) and takes its name only when the whole recording succeeded; a failed or interrupted\n"
+           "recording leaves nothing. A device or FIFO (/dev/null, /dev/stdout) is written straight\n"
+           "into. Each output needs a name of its own, each option is given once.\n"
            "\n"
            "Exit status:\n"
            "  0    the demo ran to its end and everything was written\n"
@@ -79,12 +83,14 @@ const char* recordUsage() {
            "       1 also when no data set is found\n"
            "  64   a bad command line\n"
            "  69   ffmpeg cannot be run or failed\n"
+           "  71   out of memory\n"
            "  73   an output cannot be written (no such folder, no permission, the disk full)\n"
            "  129, 130, 131, 143  ended by SIGHUP, SIGINT, SIGQUIT or SIGTERM\n";
 }
 
 bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::string& error) {
     bool sizeGiven = false, scaleGiven = false;
+    std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -96,6 +102,13 @@ bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
             return true;
         };
         std::string v;
+        // An option given twice would leave one of its values unused: an output lost, say.
+        bool once = a == "--size" || a == "--trace" || a == "--frames" || a == "--wav" || a == "--data" ||
+                    a == "--scale" || a == "--hold" || a == "--rate" || a == "--date";
+        if (once && !given.insert(a).second) {
+            error = a + " was given twice; give it once";
+            return false;
+        }
         if (a == "--help" || a == "-h") {
             options.help = true;
         } else if (a == "--version") {
@@ -151,8 +164,8 @@ bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
             if (!value(v)) return false;
             char* end = nullptr;
             double r = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !std::isfinite(r) || r <= 0 || r > kMaxRate) {
-                error = "--rate takes frames per second above 0 and up to 1000, such as 30 or 70.086; not \"" + v + "\"";
+            if (v.empty() || *end != '\0' || !std::isfinite(r) || r < kMinRate || r > kMaxRate) {
+                error = "--rate takes frames per second from 1 to 1000, such as 30 or 70.086; not \"" + v + "\"";
                 return false;
             }
             options.rate = r;

@@ -67,6 +67,16 @@ std::string rateText(double rate) {
     return text;
 }
 
+// FFV1 refuses slices of more than about 3.7 million pixels: the largest sizes need nine.
+const char* ffv1Slices(int width, int height) {
+    constexpr long long kLargestFourSlices = 5120LL * 2880;
+    return (long long)width * height > kLargestFourSlices ? "9" : "4";
+}
+
+// ffmpeg reads "name:" at the start of a file name as a protocol (file:a.mp4, a name with a time
+// in it); after "file:" the rest is the file's name as it stands.
+std::string fileName(const std::string& path) { return "file:" + path; }
+
 std::vector<std::string> commonArguments() { return {"-hide_banner", "-nostdin", "-loglevel", "error", "-y"}; }
 
 // The picture encoder: the stream on its standard input into `scratch`.
@@ -75,7 +85,8 @@ std::vector<std::string> pictureArguments(const Container& c, const VideoSetting
     a.insert(a.end(), {"-f", "matroska", "-i", "pipe:0", "-map", "0:v"});
     if (c.lossless) {
         // Every pixel exactly, in RGB; every frame a keyframe, in slices for two or more cores.
-        a.insert(a.end(), {"-c:v", "ffv1", "-level", "3", "-slices", "4", "-g", "1", "-pix_fmt", "bgr0"});
+        a.insert(a.end(), {"-c:v", "ffv1", "-level", "3", "-slices", ffv1Slices(s.width, s.height), "-g", "1",
+                           "-pix_fmt", "bgr0"});
     } else {
         // Cartoon pictures, mostly still: x264's fast preset is plenty. No B-frames: between
         // frames seconds apart they gain nothing, and they would shift the decoding times so
@@ -94,7 +105,7 @@ std::vector<std::string> pictureArguments(const Container& c, const VideoSetting
     if (s.rate > 0) a.insert(a.end(), {"-vf", "fps=" + rateText(s.rate)});
     else a.insert(a.end(), {"-enc_time_base:v", "-1"});
     a.insert(a.end(), {"-fps_mode", "passthrough"});
-    a.insert(a.end(), {"-f", c.format, scratch});
+    a.insert(a.end(), {"-f", c.format, fileName(scratch)});
     return a;
 }
 
@@ -105,22 +116,22 @@ std::vector<std::string> soundArguments(const Container& c, const std::string& s
     // ffmpeg's default AAC search costs more than all the pictures; its fast coder is plenty here.
     if (c.lossless) a.insert(a.end(), {"-c:a", "flac"});
     else a.insert(a.end(), {"-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k"});
-    a.insert(a.end(), {"-f", c.format, scratch});
+    a.insert(a.end(), {"-f", c.format, fileName(scratch)});
     return a;
 }
 
 // Both scratch files into the output by copying, with the tags.
 std::vector<std::string> muxArguments(const Container& c, const VideoPipe& v) {
     std::vector<std::string> a = commonArguments();
-    a.insert(a.end(), {"-i", v.videoScratch, "-i", v.soundScratch, "-map", "0:v", "-map", "1:a", "-c", "copy",
-                       "-map_metadata", "-1", "-metadata", std::string("title=") + kTitle, "-metadata",
+    a.insert(a.end(), {"-i", fileName(v.videoScratch), "-i", fileName(v.soundScratch), "-map", "0:v", "-map", "1:a",
+                       "-c", "copy", "-map_metadata", "-1", "-metadata", std::string("title=") + kTitle, "-metadata",
                        std::string("artist=") + kArtist, "-metadata", std::string("date=") + kYear, "-metadata",
                        std::string("comment=") + kComment, "-metadata",
                        std::string("encoded_by=snorkelvisan-record ") + cli::version()});
     if (c.faststart) a.insert(a.end(), {"-movflags", "+faststart"});
     // Without it the Matroska muxer gives each file random identifiers: the same recording would
     // not be the same bytes twice.
-    a.insert(a.end(), {"-fflags", "+bitexact", "-f", c.format, v.outTemp});
+    a.insert(a.end(), {"-fflags", "+bitexact", "-f", c.format, fileName(v.outTemp)});
     return a;
 }
 
