@@ -1,12 +1,13 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: MIT
 // Makes the browser build's site from the linked program, the page and its poster:
-//   usage: make_site.js OUT PAGE_DIR PROGRAM_DIR POSTER_PNG
+//   usage: make_site.js OUT PAGE_DIR PROGRAM_DIR POSTER_PNG LICENCE_DIR
 // Every file the page loads gets its content's hash in its name (snorkelvisan.0123456789abcdef.wasm),
 // so that a browser never mixes files of two builds and may keep each for good; only index.html
 // keeps its name, and it names page.js by its hashed name, whose table (`siteFiles`) names the rest.
 // Each file that compresses is also written precompressed (FILE.gz, and FILE.br where this node
-// can make brotli) for the server to send to clients that accept it.
+// can make brotli) for the server to send to clients that accept it. The licence texts of
+// LICENCE_DIR go into OUT/licences as they are, under their own names, for people to read.
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
@@ -42,7 +43,7 @@ function compressed(bytes, ext) {
   return twins.filter(([, twin]) => twin.length < bytes.length);
 }
 
-function makeSite(out, pageDir, programDir, poster) {
+function makeSite(out, pageDir, programDir, poster, licenceDir) {
   const leaves = new Map();  // name -> bytes
   for (const name of fs.readdirSync(programDir)) leaves.set(name, fs.readFileSync(path.join(programDir, name)));
   for (const name of fs.readdirSync(pageDir)) {
@@ -75,6 +76,10 @@ function makeSite(out, pageDir, programDir, poster) {
     if (!compressible.has(ext)) continue;
     for (const [suffix, twin] of compressed(bytes, ext)) fs.writeFileSync(path.join(fresh, name + suffix), twin);
   }
+  fs.mkdirSync(path.join(fresh, 'licences'));
+  for (const name of fs.readdirSync(licenceDir)) {
+    fs.copyFileSync(path.join(licenceDir, name), path.join(fresh, 'licences', name));
+  }
   const old = `${out}.old-${process.pid}`;
   if (fs.existsSync(out)) fs.renameSync(out, old);
   fs.renameSync(fresh, out);
@@ -84,13 +89,13 @@ function makeSite(out, pageDir, programDir, poster) {
 module.exports = { makeSite };
 
 if (require.main === module) {
-  const [out, pageDir, programDir, poster] = process.argv.slice(2);
-  if (!poster) {
-    console.error('usage: make_site.js OUT PAGE_DIR PROGRAM_DIR POSTER_PNG');
+  const [out, pageDir, programDir, poster, licenceDir] = process.argv.slice(2);
+  if (!licenceDir) {
+    console.error('usage: make_site.js OUT PAGE_DIR PROGRAM_DIR POSTER_PNG LICENCE_DIR');
     process.exit(2);
   }
   try {
-    makeSite(out, pageDir, programDir, poster);
+    makeSite(out, pageDir, programDir, poster, licenceDir);
   } catch (e) {
     console.error(`make_site: ${e.message}`);
     process.exit(1);

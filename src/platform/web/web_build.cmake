@@ -76,7 +76,15 @@ set_property(TARGET snorkelvisan APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/platform/web/web_library.js ${SNV_WEB_DATA}/.made)
 
 # The site: the program's loader, wasm, worker and data package, the page around them and its
-# poster (the title picture), under names with their content's hash and precompressed.
+# poster (the title picture), under names with their content's hash and precompressed, and the
+# licences of what the program holds (ours, libopenmpt's, emscripten's runtime's).
+find_file(SNV_EMSCRIPTEN_COPYRIGHT copyright PATHS /usr/share/doc/emscripten NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+          REQUIRED)
+set(SNV_SITE_LICENCES ${CMAKE_BINARY_DIR}/licences)
+configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/licences/README.txt ${SNV_SITE_LICENCES}/README.txt COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${SNV_SITE_LICENCES}/snorkelvisan.txt COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/licences/libopenmpt.txt ${SNV_SITE_LICENCES}/libopenmpt.txt COPYONLY)
+configure_file(${SNV_EMSCRIPTEN_COPYRIGHT} ${SNV_SITE_LICENCES}/emscripten.txt COPYONLY)
 find_program(SNV_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(SNV_SITE ${CMAKE_BINARY_DIR}/site)
 set(SNV_POSTER ${CMAKE_BINARY_DIR}/poster.png)
@@ -87,8 +95,10 @@ add_custom_command(OUTPUT ${SNV_POSTER}
 file(GLOB page_files CONFIGURE_DEPENDS ${web_page_dir}/*)
 set(site_maker ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.js)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.made
-  COMMAND ${SNV_NODE} ${site_maker} ${SNV_SITE} ${web_page_dir} ${SNV_PROGRAM} ${SNV_POSTER}
+  COMMAND ${SNV_NODE} ${site_maker} ${SNV_SITE} ${web_page_dir} ${SNV_PROGRAM} ${SNV_POSTER} ${SNV_SITE_LICENCES}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.made
   DEPENDS ${site_maker} ${page_files} ${SNV_POSTER} snorkelvisan $<TARGET_FILE:snorkelvisan>
+          ${SNV_SITE_LICENCES}/README.txt ${SNV_SITE_LICENCES}/snorkelvisan.txt ${SNV_SITE_LICENCES}/libopenmpt.txt
+          ${SNV_SITE_LICENCES}/emscripten.txt
   COMMENT "Making the site")
 add_custom_target(site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.made)

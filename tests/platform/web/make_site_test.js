@@ -27,12 +27,24 @@ function makeInputs() {
   fs.writeFileSync(path.join(program, 'snorkelvisan.wasm'), 'program '.repeat(1000));
   fs.writeFileSync(path.join(program, 'snorkelvisan.data'), 'the data set');
   fs.writeFileSync(path.join(top, 'poster.png'), 'the poster');
-  return { top, page, program, poster: path.join(top, 'poster.png'), site: path.join(top, 'site') };
+  const licences = path.join(top, 'licences');
+  fs.mkdirSync(licences);
+  fs.writeFileSync(path.join(licences, 'README.txt'), 'which licence covers what\n'.repeat(20));
+  fs.writeFileSync(path.join(licences, 'ours.txt'), 'our licence\n');
+  return { top, page, program, licences, poster: path.join(top, 'poster.png'), site: path.join(top, 'site') };
 }
 
 function make(inputs) {
-  return spawnSync(process.execPath, [maker, inputs.site, inputs.page, inputs.program, inputs.poster],
+  return spawnSync(process.execPath, [maker, inputs.site, inputs.page, inputs.program, inputs.poster, inputs.licences],
     { encoding: 'utf8', timeout: 60000 });
+}
+
+// A folder's files and folders by name, with their bytes.
+function siteContent(dir) {
+  return Object.fromEntries(fs.readdirSync(dir).map((n) => {
+    const p = path.join(dir, n);
+    return [n, fs.statSync(p).isDirectory() ? siteContent(p) : fs.readFileSync(p)];
+  }));
 }
 
 // The table page.js holds in the site, and the name index.html gives page.js.
@@ -43,7 +55,8 @@ function readSite(site) {
   return { pageName, table };
 }
 
-test('every file the page loads is named with its content hash, and the page leads to each', () => {
+test('every file the page loads is named with its content hash, the page leads to each, licences keep their names',
+  () => {
   const inputs = makeInputs();
   const run = make(inputs);
   assert.strictEqual(run.status, 0, run.stderr);
@@ -61,7 +74,8 @@ test('every file the page loads is named with its content hash, and the page lea
     assert.ok(fs.readFileSync(path.join(inputs.site, siteName)).equals(fs.readFileSync(from)), name);
   }
   const plain = fs.readdirSync(inputs.site).filter((n) => !/\.(gz|br)$/.test(n)).sort();
-  assert.deepStrictEqual(plain, ['index.html', pageName, ...Object.values(table)].sort());
+  assert.deepStrictEqual(plain, ['index.html', 'licences', pageName, ...Object.values(table)].sort());
+  assert.deepStrictEqual(siteContent(path.join(inputs.site, 'licences')), siteContent(inputs.licences));
   fs.rmSync(inputs.top, { recursive: true, force: true });
 });
 
@@ -79,7 +93,7 @@ test('a changed file changes its own name and the page\'s only, and the old site
   }
   const left = fs.readdirSync(inputs.site);
   assert.ok(!left.some((n) => n.startsWith(before.table['snorkelvisan.wasm']) || n.startsWith(before.pageName)), left);
-  assert.deepStrictEqual(fs.readdirSync(inputs.top).sort(), ['page', 'poster.png', 'program', 'site']);
+  assert.deepStrictEqual(fs.readdirSync(inputs.top).sort(), ['licences', 'page', 'poster.png', 'program', 'site']);
   fs.rmSync(inputs.top, { recursive: true, force: true });
 });
 
@@ -106,10 +120,6 @@ test('files that compress get a gzip and a brotli twin of the same bytes, the ot
   fs.rmSync(inputs.top, { recursive: true, force: true });
 });
 
-function siteContent(site) {
-  return Object.fromEntries(fs.readdirSync(site).map((n) => [n, fs.readFileSync(path.join(site, n))]));
-}
-
 test('a page the site cannot be made of gives one line and leaves the old site as it was', () => {
   const cases = [
     ['page.js', '// no table\n', 'page.js must hold "const siteFiles = {};" once'],
@@ -125,7 +135,8 @@ test('a page the site cannot be made of gives one line and leaves the old site a
     assert.strictEqual(run.status, 1, file);
     assert.strictEqual(run.stderr, `make_site: ${message}\n`);
     assert.deepStrictEqual(siteContent(inputs.site), old, file);
-    assert.deepStrictEqual(fs.readdirSync(inputs.top).sort(), ['page', 'poster.png', 'program', 'site'], file);
+    assert.deepStrictEqual(fs.readdirSync(inputs.top).sort(), ['licences', 'page', 'poster.png', 'program', 'site'],
+      file);
     fs.rmSync(inputs.top, { recursive: true, force: true });
   }
 });

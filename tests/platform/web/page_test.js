@@ -310,6 +310,18 @@ async function testIsolatedPage(browser, url, data, native, shots, failures) {
   check(/sound/i.test(before.text) && !before.started && before.played === 0,
     'before the click the page says it plays sound and waits, and nothing plays', failures);
   checkSiteFiles(page, url, failures);
+  // The start screen links the licences of what the program holds.
+  const licences = await page.eval(`(async () => {
+    const texts = {};
+    for (const name of ['README.txt', 'snorkelvisan.txt', 'libopenmpt.txt', 'emscripten.txt']) {
+      const r = await fetch(new URL(name, document.getElementById('licences').href));
+      texts[name] = r.ok ? (await r.text()).slice(0, 2000) : '';
+    }
+    return texts;
+  })()`);
+  check(/MIT licence/.test(licences['README.txt']) && /^MIT License/.test(licences['snorkelvisan.txt']) &&
+        /OpenMPT/.test(licences['libopenmpt.txt']) && /emscripten/i.test(licences['emscripten.txt']),
+  'the start screen links the licences: ours, libopenmpt\'s and emscripten\'s runtime\'s', failures);
 
   await clickStart(page);
   const clickedAt = await page.eval('window.snv.clickedAt');

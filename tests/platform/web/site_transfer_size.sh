@@ -20,8 +20,9 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || { echo "site_transfer_size: the server did not start: $(cat "$log")" >&2; exit 1; }
 
-# Every file but the precompressed twins.
-mapfile -t files < <(cd "$site" && find . -type f ! -name '*.gz' ! -name '*.br' | sed 's|^\./||' | sort)
+# Every file but the precompressed twins and the licence texts, which a visitor reads on purpose.
+mapfile -t files < <(cd "$site" && find . -type f ! -name '*.gz' ! -name '*.br' ! -path './licences/*' |
+                     sed 's|^\./||' | sort)
 declare -A total=()
 printf '%-44s %10s %10s %10s\n' file 'br, gzip' gzip none
 for f in "${files[@]}"; do
