@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The demo's random generator: a 32-bit linear congruential state, 15-bit results.
+// The demo's random generator: a 32-bit linear congruential state, 15-bit results. Program thread
+// only; nothing here fails or ends the program.
 #pragma once
 #include <cstdint>
 

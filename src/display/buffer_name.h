@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// How trace lines name a frame buffer.
+// How trace lines name a frame buffer. It neither fails nor ends the program.
 #pragma once
 #include "display.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The texts that sound start-up prints for the engine's result codes.
+// The texts that sound start-up prints for the engine's result codes. Every code has one (an
+// unknown code a general text with the number); nothing here fails or ends the program.
 #pragma once
 #include <cstdint>
 
