@@ -17,7 +17,9 @@ packages=(
   # the glyph table generator reads the gzipped console font; the window tests speak X11 directly
   zlib1g-dev libx11-dev
   # the asset maker and the converters
-  libcairo2-dev libimagequant-dev libpng-dev fonts-dejavu-core
+  libcairo2-dev libimagequant-dev libpng-dev
+  # the contact sheet's labels
+  fonts-dejavu-core
   # the text screen's CP437 glyphs: default8x16.psf.gz of console-data (kbd has the font tools)
   kbd console-data
   # the end-to-end window test

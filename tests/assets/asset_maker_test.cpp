@@ -121,11 +121,13 @@ TEST_F(AssetMaker, EveryPictureHasTheFixedLayoutAndDacPalette) {
         ASSERT_EQ(fs::file_size(*dir_ / name), formats::kSciFileSize);
         formats::SciImage img = picture(name);
         EXPECT_LE(*std::max_element(img.palette.begin(), img.palette.end()), 63);
-        std::set<std::uint8_t> used(img.pixels.begin(), img.pixels.end());
-        // A few chosen ramps, as pictures were pixelled for the VGA: enough colours for shading
-        // (a flat or broken quantisation would have few), never the smooth hundreds.
-        EXPECT_GE(used.size(), 24u);
-        EXPECT_LE(used.size(), 64u);
+        // Ramps of chosen shades over the 256 entries: at least 128 different colours on screen
+        // (entries holding the same colour count once).
+        std::set<std::uint32_t> colours;
+        for (std::uint8_t p : img.pixels)
+            colours.insert(std::uint32_t(img.palette[3 * p]) << 16 | std::uint32_t(img.palette[3 * p + 1]) << 8 |
+                           img.palette[3 * p + 2]);
+        EXPECT_GE(colours.size(), 128u);
     }
 }
 
@@ -182,6 +184,24 @@ TEST_F(AssetMaker, SpritesFitTheirColourRangesAndSizes) {
         // A real figure: neither empty nor a solid block.
         EXPECT_GT(opaque, spr.pixels.size() / 5);
         EXPECT_LT(opaque, spr.pixels.size());
+    }
+}
+
+// A sprite's rows are unbroken: nothing of its drawing runs off to the side as a stray line (as
+// a tent's guy line once did across the swarm), and no row has a hole between its ends.
+TEST_F(AssetMaker, TentAndDrumSpritesHaveNoStrayPixels) {
+    for (const char* name : {"cp1.spr", "cp2.spr"}) {
+        SCOPED_TRACE(name);
+        formats::SprImage spr = sprite(name);
+        for (int y = 0; y < spr.height; ++y) {
+            int runs = 0;
+            for (int x = 0; x < spr.width; ++x) {
+                const bool opaque = spr.pixels[std::size_t(y * spr.width + x)] != 1;
+                const bool before = x > 0 && spr.pixels[std::size_t(y * spr.width + x - 1)] != 1;
+                runs += opaque && !before;
+            }
+            EXPECT_LE(runs, 1) << "row " << y;
+        }
     }
 }
 

@@ -62,15 +62,10 @@ void drawTent(cairo_t* cr, double cx, double baseY, double w, double h, Rgb clot
     cairo_line_to(cr, cx - w * 0.5, baseY);
     cairo_close_path(cr);
     inkStroke(cr, 1.8);
-    // Pole tip and guy lines.
+    // The pole's tip; no guy line, which would run off a sprite's canvas as a stray diagonal.
     cairo_move_to(cr, cx, baseY - h);
     cairo_line_to(cr, cx, baseY - h - 5);
     inkStroke(cr, 1.6);
-    cairo_move_to(cr, cx, baseY - h);
-    cairo_line_to(cr, cx - w * 0.75, baseY);
-    setColour(cr, hex(0xc0c0d0), 0.5);
-    cairo_set_line_width(cr, 0.8);
-    cairo_stroke(cr);
 }
 
 void drawDomeTent(cairo_t* cr, double cx, double baseY, double w, double h, Rgb cloth, double light) {

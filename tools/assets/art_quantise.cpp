@@ -80,8 +80,6 @@ std::vector<int> entryRange(int first, int last) {
 
 namespace {
 
-// The 4x4 Bayer matrix: thresholds 0..15 spread evenly over every 2x2 and 4x4 block.
-constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 // How far (in 8-bit steps) the pattern moves a colour before the nearest palette colour is
 // taken: enough to blend neighbours of a ramp, too little to disturb a flat colour on the ramp.
 constexpr double kDitherSpread = 18;
@@ -143,7 +141,7 @@ bool quantisePicture(const Canvas& canvas, const std::vector<int>& entries, int 
         for (int y = 0; y < canvas.height; ++y)
             for (int x = 0; x < canvas.width; ++x) {
                 std::size_t i = std::size_t(y) * canvas.width + x;
-                double t = ((kBayer[y % 4][x % 4] + 0.5) / 16 - 0.5) * kDitherSpread;
+                double t = (bayerThreshold(x, y) - 0.5) * kDitherSpread;
                 out.pixels[i] = static_cast<std::uint8_t>(entryOf[nearest(pal, rgba[i].r + t, rgba[i].g + t, rgba[i].b + t)]);
             }
     } else {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace assets {
 
@@ -166,14 +167,31 @@ void drawSparkle(cairo_t* cr, double cx, double cy, double r, Rgb colour, double
     cairo_fill(cr);
 }
 
-void drawHeart(cairo_t* cr, double cx, double cy, double w, Rgb fill, Rgb outline, double line) {
-    double s = w / 2;
-    cairo_move_to(cr, cx, cy + s * 0.9);
-    cairo_curve_to(cr, cx - s * 1.2, cy + s * 0.1, cx - s * 1.1, cy - s * 0.95, cx, cy - s * 0.45);
-    cairo_curve_to(cr, cx + s * 1.1, cy - s * 0.95, cx + s * 1.2, cy + s * 0.1, cx, cy + s * 0.9);
-    cairo_close_path(cr);
-    fillAndOutline(cr, radialGradient(cx - s * 0.3, cy - s * 0.4, s * 1.6, {{0, scaled(fill, 1.4)}, {1, fill}}),
-                   outline, line);
+void drawBitmap(cairo_t* cr, double cx, double cy, int dot, const std::vector<const char*>& rows,
+                const std::vector<Ink>& inks) {
+    if (rows.empty() || dot < 1) return;
+    const int w = int(std::strlen(rows[0]));
+    cairo_save(cr);
+    // In screen pixels: whole blocks, hard-edged.
+    cairo_user_to_device(cr, &cx, &cy);
+    cairo_identity_matrix(cr);
+    const int left = int(std::lround(cx - w * dot / 2.0)), top = int(std::lround(cy - int(rows.size()) * dot / 2.0));
+    for (const Ink& ink : inks) {
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (int c = 0; rows[r][c]; ++c)
+                if (rows[r][c] == ink.key) cairo_rectangle(cr, left + c * dot, top + int(r) * dot, dot, dot);
+        setColour(cr, ink.colour);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+void drawHeart(cairo_t* cr, double cx, double cy, double w, Rgb fill, Rgb outline, double) {
+    static const std::vector<const char*> kHeart = {
+        ".oo.oo.", "o+#o##o", "o+####o", "o####so", ".o##so.", "..oso..", "...o...",
+    };
+    drawBitmap(cr, cx, cy, std::max(1, int(std::lround(w / 7))), kHeart,
+               {{'o', outline}, {'+', mix(fill, hex(0xffffff), 0.55)}, {'#', fill}, {'s', scaled(fill, 0.7)}});
 }
 
 }  // namespace assets

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Small drawn things shared by several pictures: stars, bubbles, fish, balloons, rays, clouds.
 #pragma once
+#include <vector>
+
 #include "art_canvas.h"
 
 namespace assets {
@@ -23,7 +25,19 @@ void drawCloud(cairo_t* cr, double cx, double cy, double w, Rgb colour, double a
 void drawRays(cairo_t* cr, double cx, double cy, double r, int count, double turn, Rgb colour, double alpha);
 // A small twinkle: a four-pointed sparkle of radius r.
 void drawSparkle(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha);
-// A heart of width w centred at (cx, cy).
+// A heart about w wide centred at (cx, cy), pixelled by hand: the bitmap at a whole number of
+// screen pixels per dot, lit at the top left and shaded at the bottom right. `line` is unused by
+// the bitmap (its outline is one dot) but kept for the callers' sizes.
 void drawHeart(cairo_t* cr, double cx, double cy, double w, Rgb fill, Rgb outline, double line);
+
+// One colour of a bitmap: its character and colour.
+struct Ink {
+    char key;
+    Rgb colour;
+};
+// Draws rows of characters centred at (cx, cy), each character a block of `dot` x `dot` screen
+// pixels in the colour of its key ('.' and keys not listed are left as they are).
+void drawBitmap(cairo_t* cr, double cx, double cy, int dot, const std::vector<const char*>& rows,
+                const std::vector<Ink>& inks);
 
 }  // namespace assets

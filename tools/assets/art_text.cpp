@@ -1,88 +1,108 @@
 // SPDX-License-Identifier: MIT
-// Lettering with Cairo's text paths over DejaVu fonts.
+// Brick lettering: a grid of ink cells from the alphabet, each cell a brick of pixels.
 #include "art_text.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "art_glyphs.h"
 
 namespace assets {
 
 namespace {
 
-struct Fit {
-    double sx, sy;
-    cairo_text_extents_t ext;
+constexpr int kSpaceCells = 4;
+
+// The word's ink cells, row by row, from its first inked grid row to its last.
+struct CellGrid {
+    int columns = 0, rows = 0;
+    std::vector<bool> ink;
+    bool at(int c, int r) const {
+        return c >= 0 && r >= 0 && c < columns && r < rows && ink[std::size_t(r * columns + c)];
+    }
 };
 
-Fit prepare(cairo_t* cr, const char* utf8, const Lettering& style) {
-    cairo_select_font_face(cr, style.family, CAIRO_FONT_SLANT_NORMAL,
-                           style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, style.size);
-    Fit fit{};
-    cairo_text_extents(cr, utf8, &fit.ext);
-    fit.sy = style.stretchY;
-    fit.sx = 1.0;
-    if (style.maxWidth > 0 && fit.ext.width > style.maxWidth) fit.sx = style.maxWidth / fit.ext.width;
-    return fit;
-}
-
-void textPath(cairo_t* cr, const char* utf8, const Fit& fit, double cx, double cy) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, fit.sx, fit.sy);
-    cairo_translate(cr, -(fit.ext.x_bearing + fit.ext.width / 2), -(fit.ext.y_bearing + fit.ext.height / 2));
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 0);
-    cairo_text_path(cr, utf8);
-    cairo_restore(cr);
+CellGrid cellsOf(const char* text, int gap) {
+    CellGrid g;
+    std::vector<std::vector<bool>> full(kGlyphGridRows);
+    bool firstGlyph = true;
+    for (const char* p = text; *p; ++p) {
+        const std::uint8_t ch = static_cast<std::uint8_t>(*p);
+        int first = 0, end = 0;
+        const char* const* rows = glyphRows(ch);
+        if (!firstGlyph) for (auto& row : full) row.insert(row.end(), std::size_t(gap), false);
+        firstGlyph = false;
+        if (!rows || !glyphInk(ch, first, end)) {
+            for (auto& row : full) row.insert(row.end(), kSpaceCells, false);
+            continue;
+        }
+        for (int r = 0; r < kGlyphGridRows; ++r)
+            for (int c = first; c < end; ++c) full[std::size_t(r)].push_back(rows[r][c] == '#');
+    }
+    int top = kGlyphGridRows, bottom = -1;
+    for (int r = 0; r < kGlyphGridRows; ++r)
+        if (std::find(full[std::size_t(r)].begin(), full[std::size_t(r)].end(), true) != full[std::size_t(r)].end()) {
+            top = std::min(top, r);
+            bottom = r;
+        }
+    if (bottom < 0) return g;
+    g.columns = int(full[0].size());
+    g.rows = bottom - top + 1;
+    for (int r = top; r <= bottom; ++r)
+        g.ink.insert(g.ink.end(), full[std::size_t(r)].begin(), full[std::size_t(r)].end());
+    return g;
 }
 
 }  // namespace
 
-void letteringSize(cairo_t* cr, const char* utf8, const Lettering& style, double& width, double& height) {
-    cairo_save(cr);
-    Fit fit = prepare(cr, utf8, style);
-    width = fit.ext.width * fit.sx;
-    height = fit.ext.height * fit.sy;
-    cairo_restore(cr);
+void letteringSize(const char* cp437, const Lettering& style, int& width, int& height) {
+    CellGrid g = cellsOf(cp437, style.gap);
+    width = g.columns * style.brickWidth;
+    height = g.rows * style.brickHeight;
 }
 
-void drawLettering(cairo_t* cr, const char* utf8, double cx, double cy, const Lettering& style) {
-    cairo_save(cr);
-    Fit fit = prepare(cr, utf8, style);
-    double h = fit.ext.height * fit.sy;
-    double top = cy - h / 2, bottom = cy + h / 2;
-    if (style.shadowAlpha > 0) {
-        textPath(cr, utf8, fit, cx + style.shadowDx, cy + style.shadowDy);
-        setColour(cr, style.shadow, style.shadowAlpha);
-        if (style.outlineWidth > 0) {
-            cairo_set_line_width(cr, style.outlineWidth * 2);
-            cairo_stroke_preserve(cr);
+void drawLettering(Canvas& canvas, const char* cp437, double cx, double cy, const Lettering& style) {
+    const CellGrid g = cellsOf(cp437, style.gap);
+    const int bw = style.brickWidth, bh = style.brickHeight;
+    const int width = g.columns * bw, height = g.rows * bh;
+    if (width == 0) return;
+    const int left = int(std::lround(cx - width / 2.0)), top = int(std::lround(cy / kPixelAspect - height / 2.0));
+    auto ink = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && g.at(x / bw, y / bh); };
+    // Within one pixel of the ink: the outline's and the shadow's shape.
+    auto near = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (ink(x + dx, y + dy)) return true;
+        return false;
+    };
+    PixelPainter paint(canvas);
+    if (style.shadowDx != 0 || style.shadowDy != 0)
+        for (int y = -1; y <= height; ++y)
+            for (int x = -1; x <= width; ++x)
+                if (near(x, y)) paint.set(left + x + style.shadowDx, top + y + style.shadowDy, style.shadow);
+    std::vector<Rgb> ramp;
+    for (int k = 0; k < std::max(1, style.rampSteps); ++k)
+        ramp.push_back(style.fill.empty() ? Rgb{1, 1, 1}
+                                          : colourAt(style.fill, double(k) / std::max(1, style.rampSteps - 1)));
+    for (int y = -1; y <= height; ++y)
+        for (int x = -1; x <= width; ++x) {
+            if (!ink(x, y)) {
+                if (near(x, y)) paint.set(left + x, top + y, style.outline);
+                continue;
+            }
+            const int c = x / bw, r = y / bh, bx = x % bw, by = y % bh;
+            Rgb colour;
+            if ((by == 0 && !g.at(c, r - 1)) || (bx == 0 && !g.at(c - 1, r))) {
+                colour = style.light;
+            } else if ((by == bh - 1 && !g.at(c, r + 1)) || (bx == bw - 1 && !g.at(c + 1, r))) {
+                colour = style.dark;
+            } else {
+                const double f = double(y) / std::max(1, height - 1) * double(ramp.size() - 1);
+                const int k = std::min(int(ramp.size()) - 1, int(f + bayerThreshold(left + x, top + y)));
+                colour = ramp[std::size_t(k)];
+            }
+            paint.set(left + x, top + y, colour);
         }
-        cairo_fill(cr);
-    }
-    textPath(cr, utf8, fit, cx, cy);
-    if (style.outlineWidth > 0) {
-        setColour(cr, style.outline);
-        cairo_set_line_width(cr, style.outlineWidth * 2);
-        cairo_stroke_preserve(cr);
-    }
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, bottom);
-    if (style.fill.empty()) cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-    else addSteppedStops(p, style.fill);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-    if (style.gloss > 0) {
-        // A hard-edged highlight band across the upper letters, as chrome lettering was pixelled.
-        cairo_fill_preserve(cr);
-        cairo_clip(cr);
-        cairo_rectangle(cr, cx - 1000, top + (bottom - top) * 0.12, 2000, (bottom - top) * 0.1);
-        setColour(cr, hex(0xffffff), style.gloss);
-        cairo_fill(cr);
-        cairo_reset_clip(cr);
-    } else {
-        cairo_fill(cr);
-    }
-    cairo_restore(cr);
 }
 
 }  // namespace assets

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Big lettering for the pictures: DejaVu outlines with a stepped colour ramp, outline, shadow and a
-// highlight band.
+// Big lettering for the pictures: the alphabet of art_glyphs built from bricks, placed pixel by
+// pixel, with lit and shaded brick edges, an ordered-dithered colour ramp, a one-pixel outline
+// and a solid drop shadow.
 #pragma once
 #include <vector>
 
@@ -8,28 +9,27 @@
 
 namespace assets {
 
-// Both use the caller's Cairo context in its user units; call from the thread that owns it.
+// Both draw on the canvas in its pixels; call from the thread that owns it.
 
-// How a piece of lettering looks. Sizes are in logical units of the canvas.
+// How a piece of lettering looks. Sizes are in screen pixels.
 struct Lettering {
-    const char* family = "DejaVu Sans";  // a DejaVu family name, looked up through fontconfig
-    bool bold = true;
-    double size = 40;         // font size
-    double stretchY = 1.0;    // extra vertical stretch of the letters (1 = as designed)
-    double maxWidth = 0;      // when > 0, the letters are narrowed to fit this width
-    std::vector<Stop> fill;   // top (0) to bottom (1) of the letters' ink, laid down in flat steps
-    Rgb outline{};
-    double outlineWidth = 0;  // 0: no outline
+    int brickWidth = 6;        // each ink cell of a glyph becomes a brick this wide
+    int brickHeight = 5;       // and this tall
+    int gap = 1;               // cells between two glyphs
+    std::vector<Stop> fill;    // face colours from the top (0) to the bottom (1) of the word
+    int rampSteps = 8;         // the fill as this many colours, ordered-dithered between them
+    Rgb light{1, 1, 1};        // the bricks' edges that face up and left
+    Rgb dark{};                // and those that face down and right
+    Rgb outline{};             // one pixel around the whole word
     Rgb shadow{};
-    double shadowAlpha = 0;   // 0: no shadow
-    double shadowDx = 0, shadowDy = 0;
-    double gloss = 0;         // opacity of a white highlight band near the top, 0..1
+    int shadowDx = 0, shadowDy = 0;  // the shadow's offset; 0, 0: none
 };
 
-// Draws UTF-8 text with the centre of its ink box at (cx, cy).
-void drawLettering(cairo_t* cr, const char* utf8, double cx, double cy, const Lettering& style);
+// Draws CP437 text (the alphabet's characters and spaces) with the middle of its ink at (cx, cy)
+// in the canvas's logical units.
+void drawLettering(Canvas& canvas, const char* cp437, double cx, double cy, const Lettering& style);
 
-// Width and height of the text's ink box as drawLettering would draw it.
-void letteringSize(cairo_t* cr, const char* utf8, const Lettering& style, double& width, double& height);
+// Width and height in pixels of the text's ink (outline and shadow not counted).
+void letteringSize(const char* cp437, const Lettering& style, int& width, int& height);
 
 }  // namespace assets

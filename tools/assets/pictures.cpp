@@ -14,10 +14,11 @@ struct PictureJob {
     const char* file;
     std::function<void(Canvas&)> draw;
     std::vector<int> entries;  // palette entries the picture's pixels may use
-    int colours;  // how many of the entries it uses: few, in ramps, as hand-pixelled pictures did
+    int colours;  // how many of the entries it may use: most of them, for the ramps
 };
 
-constexpr int kColours = 48;
+// Up to 224 colours of the 256 entries (the camp has 236 free): each picture shows at least 128.
+constexpr int kColours = 224;
 
 std::vector<PictureJob> pictureJobs() {
     std::vector<int> all = entryRange(0, 255);

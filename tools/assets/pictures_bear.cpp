@@ -49,7 +49,8 @@ void footPad(cairo_t* cr, double cx, double cy) {
     }
 }
 
-void toyBlock(cairo_t* cr, double x, double y, double s, Rgb colour, const char* letter) {
+void toyBlock(Canvas& canvas, double x, double y, double s, Rgb colour, const char* letter) {
+    cairo_t* cr = canvas.cr;
     cairo_rectangle(cr, x, y, s, s);
     fillWith(cr, linearGradient(x, y, x + s, y + s, {{0, scaled(colour, 1.3)}, {1, colour}}));
     cairo_rectangle(cr, x, y, s, s);
@@ -57,11 +58,14 @@ void toyBlock(cairo_t* cr, double x, double y, double s, Rgb colour, const char*
     cairo_set_line_width(cr, 1.8);
     cairo_stroke(cr);
     Lettering l;
-    l.size = s * 0.7;
+    l.brickWidth = 2;
+    l.brickHeight = 2;
     l.fill = {{0, hex(0xffffff)}, {1, hex(0xfff0d0)}};
+    l.rampSteps = 2;
+    l.light = hex(0xffffff);
+    l.dark = hex(0xe8d8b8);
     l.outline = scaled(colour, 0.45);
-    l.outlineWidth = 1.2;
-    drawLettering(cr, letter, x + s / 2, y + s / 2, l);
+    drawLettering(canvas, letter, x + s / 2, y + s / 2, l);
 }
 
 }  // namespace
@@ -102,9 +106,9 @@ void drawTeddyBear(Canvas& canvas) {
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     // Toys.
-    toyBlock(cr, 262, 190, 24, hex(0x3a8ae0), "A");
-    toyBlock(cr, 282, 206, 22, hex(0xffb020), "B");
-    toyBlock(cr, 270, 168, 20, hex(0x4ac04a), "C");
+    toyBlock(canvas, 262, 190, 24, hex(0x3a8ae0), "A");
+    toyBlock(canvas, 282, 206, 22, hex(0xffb020), "B");
+    toyBlock(canvas, 270, 168, 20, hex(0x4ac04a), "C");
     // A beach ball in six segments.
     const Rgb ball[] = {hex(0xff3a3a), hex(0xffffff), hex(0xffd02a), hex(0xffffff), hex(0x2a8aff), hex(0xffffff)};
     for (int i = 0; i < 6; ++i) {

@@ -76,7 +76,7 @@ void drawCampAtNight(Canvas& canvas) {
     fillWith(cr, linearGradient(0, 160, 0, H, {{0, hex(0x1a2a3a)}, {1, hex(0x0e1a1a)}}));
     cairo_rectangle(cr, 0, 150, W, H - 150);
     fillWith(cr, radialGradient(fireX, fireY - 8, 170,
-                                {{0, hex(0xff9a3a), 0.55}, {0.35, hex(0xc8602a), 0.3}, {1, hex(0x802a1a), 0}}));
+                                {{0, hex(0xff9a3a), 0.4}, {0.35, hex(0xc8602a), 0.2}, {1, hex(0x802a1a), 0}}));
     // Grass tufts.
     for (int i = 0; i < 40; ++i) {
         double x = uniform(rng, 0, W), y = uniform(rng, 168, H - 2);
@@ -90,12 +90,17 @@ void drawCampAtNight(Canvas& canvas) {
         cairo_stroke(cr);
     }
     // Tents: one behind to the left, two near the fire.
-    drawDomeTent(cr, 52, 172, 70, 42, hex(0x2a7ab0), 0.2);
-    drawTent(cr, 168, 176, 78, 62, hex(0xe04a3a), hex(0xffd02a), 0.7);
+    drawDomeTent(cr, 46, 172, 70, 42, hex(0x2a7ab0), 0.2);
+    drawTent(cr, 136, 176, 78, 62, hex(0xe04a3a), hex(0xffd02a), 0.7);
     drawTent(cr, 296, 168, 56, 46, hex(0x3ab06a), hex(0xffffff), 0.6);
     // The fire and its light.
-    glow(cr, fireX, fireY - 18, 70, hex(0xffa040), 0.55);
-    glow(cr, fireX, fireY - 14, 34, hex(0xffe070), 0.6);
+    // Its light in the air stays above the dancer's row (y = 150 pixels); the ground has its own.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, W, 150 * kPixelAspect);
+    cairo_clip(cr);
+    glow(cr, fireX, fireY - 18, 70, hex(0xffa040), 0.4);
+    glow(cr, fireX, fireY - 14, 34, hex(0xffe070), 0.5);
+    cairo_restore(cr);
     ellipsePath(cr, fireX, fireY + 2, 34, 7);
     setColour(cr, hex(0xffb050), 0.35);
     cairo_fill(cr);
@@ -106,8 +111,8 @@ void drawCampAtNight(Canvas& canvas) {
         setColour(cr, hex(0xffd060), uniform(rng, 0.5, 1.0));
         cairo_fill(cr);
     }
-    // A log to sit on.
-    drawLog(cr, 204, 172, 30, 8, 0.12);
+    // A log to sit on, between the orange tent and the fire, touching neither.
+    drawLog(cr, 204, 175, 24, 7, 0.12);
 }
 
 }  // namespace assets

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art_nature.h"
 #include "art_shapes.h"
 #include "art_text.h"
 #include "pictures.h"
@@ -14,7 +15,7 @@ namespace {
 enum class Thing { Balloon, Star, Heart, Fish, Sparkle };
 
 struct NumberLook {
-    const char* word;
+    const char* word;  // CP437
     const char* numeral;
     Rgb skyTop, skyMid, skyBottom;
     Rgb rays;
@@ -27,7 +28,7 @@ struct NumberLook {
 const NumberLook kLooks[10] = {
     {"EN", "1", hex(0xff9a3c), hex(0xffd36a), hex(0xfff2b8), hex(0xffffff), hex(0xfff0f0), hex(0xff4a5a),
      hex(0xb0103a), hex(0x4a0818), hex(0xffffff), hex(0xffd0a0), Thing::Balloon},
-    {"TVÅ", "2", hex(0x1a6ad8), hex(0x4ab0f0), hex(0xbff0ff), hex(0xffffff), hex(0xfffbe0), hex(0xffd23a),
+    {"TV\x8f", "2", hex(0x1a6ad8), hex(0x4ab0f0), hex(0xbff0ff), hex(0xffffff), hex(0xfffbe0), hex(0xffd23a),
      hex(0xff8a1a), hex(0x0c2a6a), hex(0xffffff), hex(0xc8f0ff), Thing::Star},
     {"TRE", "3", hex(0x1e8a4a), hex(0x6ad06a), hex(0xe0ffb0), hex(0xfffbd0), hex(0xffffff), hex(0xfff26a),
      hex(0xff9a1a), hex(0x0c3a1a), hex(0xffffff), hex(0xe8ffb0), Thing::Balloon},
@@ -39,7 +40,7 @@ const NumberLook kLooks[10] = {
      hex(0xd02a7a), hex(0x0a2a3a), hex(0xffffff), hex(0xd0fff8), Thing::Fish},
     {"SJU", "7", hex(0x101a5a), hex(0x2a4ab0), hex(0x8ab0ff), hex(0xfff0a0), hex(0xfffbe0), hex(0xffd23a),
      hex(0xe08a0a), hex(0x060a2a), hex(0xfff8d0), hex(0xffd870), Thing::Sparkle},
-    {"ÅTTA", "8", hex(0x6aa010), hex(0xc0e03a), hex(0xffffb0), hex(0xffffff), hex(0xffffff), hex(0x5ac8ff),
+    {"\x8fTTA", "8", hex(0x6aa010), hex(0xc0e03a), hex(0xffffb0), hex(0xffffff), hex(0xffffff), hex(0x5ac8ff),
      hex(0x1a5ae0), hex(0x0a2050), hex(0xffffff), hex(0xe0f8ff), Thing::Balloon},
     {"NIO", "9", hex(0xe0503a), hex(0xffa07a), hex(0xffe8d0), hex(0xffffff), hex(0xffffff), hex(0xb07aff),
      hex(0x5a2ad0), hex(0x200a4a), hex(0xffffff), hex(0xf0e0ff), Thing::Heart},
@@ -78,42 +79,50 @@ void drawNumberPicture(Canvas& canvas, int number) {
     cairo_t* cr = canvas.cr;
     const double W = 320, H = canvas.unitsHigh;
     fillVertical(canvas, {{0, look.skyTop}, {0.55, look.skyMid}, {1, look.skyBottom}});
-    drawRays(cr, 160, 92, 260, 24, 0.05 * number, look.rays, 0.28);
-    glow(cr, 160, 92, 120, look.rays, 0.35);
+    // Behind the numeral a halo in the ordered screen, thinning out ring by ring.
+    glow(cr, 160, 74, 150, mix(look.skyMid, look.rays, 0.4), 0.6);
     Rng rng{1000u + static_cast<unsigned>(number) * 7919u};
     for (int i = 0; i < 18; ++i)
         drawSparkle(cr, uniform(rng, 0, W), uniform(rng, 0, H * 0.7), uniform(rng, 1.5, 4), hex(0xffffff),
                     uniform(rng, 0.4, 0.9));
 
-    // Soft ground band where the things to count stand.
-    ellipsePath(cr, 160, H + 40, 260, 72);
-    fillWith(cr, linearGradient(0, H - 32, 0, H, {{0, hex(0xffffff), 0.35}, {1, hex(0xffffff), 0.1}}));
+    // A meadow where the things to count stand, and a cloud or two.
+    drawHill(cr, W, H, 196, 212, 200, mix(hex(0x6ac0a0), look.skyMid, 0.45), mix(hex(0x2a7a5a), look.skyMid, 0.3));
+    drawHill(cr, W, H, 214, 204, 214, mix(hex(0x9ae86a), look.skyBottom, 0.3), mix(hex(0x2a9a3a), look.skyMid, 0.2));
+    for (int i = 0; i < 12; ++i)
+        drawFlower(cr, 8 + i * 27 + uniform(rng, -4, 4), uniform(rng, 226, 236), uniform(rng, 2.5, 3.5),
+                   kThingColours[(i * 3 + number) % 10], hex(0xfff0a0), 0);
+    drawCloud(cr, 40 + 23 * number, 22 + 4 * (number % 3), 46, hex(0xffffff), 1.0);
+    drawCloud(cr, 300 - 19 * number, 40 + 5 * (number % 2), 34, hex(0xffffff), 1.0);
 
     Lettering digit;
-    digit.size = 164;
-    digit.maxWidth = 220;
+    digit.brickWidth = 14;
+    digit.brickHeight = 12;
     digit.fill = {{0, look.digitTop}, {0.45, look.digitMid}, {1, look.digitBottom}};
+    digit.rampSteps = 16;
+    digit.light = mix(look.digitTop, hex(0xffffff), 0.7);
+    digit.dark = mix(look.digitBottom, look.outline, 0.55);
     digit.outline = look.outline;
-    digit.outlineWidth = 5;
-    digit.shadow = look.outline;
-    digit.shadowAlpha = 0.45;
-    digit.shadowDx = 5;
-    digit.shadowDy = 7;
-    digit.gloss = 0.4;
-    drawLettering(cr, look.numeral, 160, 78, digit);
+    digit.shadow = mix(look.outline, look.skyTop, 0.35);
+    digit.shadowDx = 4;
+    digit.shadowDy = 4;
+    drawLettering(canvas, look.numeral, 160, 66, digit);
 
     Lettering word;
-    word.size = 50;
-    word.maxWidth = 250;
+    int cells = 0, rows = 0;
+    word.brickWidth = word.brickHeight = 1;
+    letteringSize(look.word, word, cells, rows);
+    word.brickWidth = std::min(9, 260 / std::max(1, cells));
+    word.brickHeight = word.brickWidth - 1;
     word.fill = {{0, look.wordTop}, {1, look.wordBottom}};
+    word.rampSteps = 10;
+    word.light = hex(0xffffff);
+    word.dark = mix(look.wordBottom, look.outline, 0.5);
     word.outline = look.outline;
-    word.outlineWidth = 3.5;
-    word.shadow = look.outline;
-    word.shadowAlpha = 0.4;
+    word.shadow = mix(look.outline, look.skyBottom, 0.3);
     word.shadowDx = 3;
-    word.shadowDy = 4;
-    word.gloss = 0.3;
-    drawLettering(cr, look.word, 160, 173, word);
+    word.shadowDy = 3;
+    drawLettering(canvas, look.word, 160, 165, word);
 
     double step = std::min(40.0, 296.0 / number);
     double size = std::min(18.0, step * 0.45);

@@ -14,10 +14,9 @@ void drawInterlude(Canvas& canvas) {
     cairo_t* cr = canvas.cr;
     const double W = 320, H = canvas.unitsHigh;
     fillVertical(canvas, {{0, hex(0x2a9aff)}, {0.55, hex(0x8ad8ff)}, {1, hex(0xeafcff)}});
-    drawRays(cr, 60, 52, 420, 28, 0.1, hex(0xffffff), 0.22);
-    drawRainbow(cr, 180, 210, 170, 13, 0.9);
-    drawCloud(cr, 250, 78, 90, hex(0xffffff), 0.95);
-    drawCloud(cr, 150, 40, 60, hex(0xffffff), 0.85);
+    drawRainbow(cr, 180, 210, 170, 13, 1.0);
+    drawCloud(cr, 250, 78, 90, hex(0xffffff), 1.0);
+    drawCloud(cr, 150, 40, 60, hex(0xffffff), 1.0);
     drawSun(cr, 62, 54, 30);
     drawHill(cr, W, H, 200, 212, 192, hex(0x8ae04a), hex(0x2a9a3a));
     drawHill(cr, W, H, 224, 210, 226, hex(0x5ac83a), hex(0x1a7a2a));
@@ -50,7 +49,7 @@ void drawSmallWord(Canvas& canvas) {
         Rgb c = tints[i % 6];
         switch (i % 3) {
             case 0: drawStar(cr, x, y, uniform(rng, 4, 7), uniform(rng, -0.4, 0.4), c, scaled(c, 0.5), 1); break;
-            case 1: drawHeart(cr, x, y, uniform(rng, 7, 11), c, scaled(c, 0.5), 1); break;
+            case 1: drawHeart(cr, x, y, uniform(rng, 14, 22), c, scaled(c, 0.5), 1); break;
             default: drawSparkle(cr, x, y, uniform(rng, 3, 6), hex(0xffffff), 0.9); break;
         }
     }
@@ -61,24 +60,23 @@ void drawSmallWord(Canvas& canvas) {
     drawButterfly(cr, 62, 186, 16, hex(0xffa02a), 0.25);
     drawButterfly(cr, 262, 182, 14, hex(0x5a9aff), -0.3);
     Lettering word;
-    word.size = 120;
-    word.maxWidth = 280;
+    word.brickWidth = 12;
+    word.brickHeight = 11;
     word.fill = {{0, hex(0xfffbff)}, {0.4, hex(0xff9ad8)}, {1, hex(0xc03aa0)}};
+    word.rampSteps = 10;
+    word.light = hex(0xffffff);
+    word.dark = hex(0x7a1a6a);
     word.outline = hex(0x3a0a3a);
-    word.outlineWidth = 4.5;
-    word.shadow = hex(0x3a0a3a);
-    word.shadowAlpha = 0.35;
+    word.shadow = hex(0x6a3a8a);
     word.shadowDx = 4;
-    word.shadowDy = 6;
-    word.gloss = 0.4;
-    drawLettering(cr, "SMÅ", 160, 108, word);
+    word.shadowDy = 5;
+    drawLettering(canvas, "SM\x8f", 160, 108, word);
 }
 
 void drawDancersTitle(Canvas& canvas) {
     cairo_t* cr = canvas.cr;
     const double W = 320, H = canvas.unitsHigh;
     fillVertical(canvas, {{0, hex(0xff7a3a)}, {0.4, hex(0xffb85a)}, {0.75, hex(0xfff0b0)}, {1, hex(0xfff8e0)}});
-    drawRays(cr, 160, 150, 300, 30, 0.0, hex(0xffffff), 0.25);
     glow(cr, 160, 150, 150, hex(0xfff8d0), 0.7);
     drawHill(cr, W, H, 196, 176, 190, hex(0x9ae05a), hex(0x3a9a3a));
     Rng rng{3131u};
@@ -95,18 +93,17 @@ void drawDancersTitle(Canvas& canvas) {
         drawKid(cr, x, feet, 98, castMember(i), dancePose(i % 2 == 0 ? 0 : 1 + (i / 2) * 2 % 5));
     }
     Lettering word;
-    word.size = 60;
-    word.maxWidth = 300;
-    word.stretchY = 1.15;
+    word.brickWidth = 5;
+    word.brickHeight = 6;
     word.fill = {{0, hex(0xfffbe0)}, {0.4, hex(0xffe03a)}, {1, hex(0xff5a1a)}};
+    word.rampSteps = 8;
+    word.light = hex(0xffffff);
+    word.dark = hex(0xa02a10);
     word.outline = hex(0x4a0a1a);
-    word.outlineWidth = 4;
-    word.shadow = hex(0x4a0a1a);
-    word.shadowAlpha = 0.4;
+    word.shadow = hex(0xc05a2a);
     word.shadowDx = 3;
-    word.shadowDy = 5;
-    word.gloss = 0.4;
-    drawLettering(cr, "INDIANER", 160, 44, word);
+    word.shadowDy = 3;
+    drawLettering(canvas, "INDIANER", 160, 44, word);
 }
 
 }  // namespace assets
