@@ -19,6 +19,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -93,6 +94,8 @@ void catchEndSignals() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A standard output no one reads (| true) is a closed one: the credits stay in the window.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 void runDemo(int (*entry)()) {
@@ -412,7 +415,16 @@ int platformStart(int argc, char** argv, int (*entry)()) {
     clockStart = std::chrono::steady_clock::now();
     presentScreen(hw.presenter, windowNowNs(), true);  // the first frame, before the program runs
 
-    hw.demo = std::thread(runDemo, entry);
+    try {
+        hw.demo = std::thread(runDemo, entry);
+    } catch (const std::system_error& e) {
+        // Without memory for the program's thread (its stack) there is no run: said in a line.
+        std::fprintf(stderr, "%s: out of memory: cannot start the program's thread (%s)\n", program, e.what());
+        presenterClose(hw.presenter);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return kStatusFailed;
+    }
     runHardware(hw);
 
     presenterClose(hw.presenter);
