@@ -11,6 +11,9 @@
 # make web: the browser build, its site in build-web/site (emscripten, and libopenmpt built for it
 #   once into ~/.cache/snorkelvisan); make serve-web: serves it on http://127.0.0.1:WEB_PORT/ with
 #   the headers it needs; make test-web: its tests (node, headless Chromium), as CI runs them.
+# make windows: the Windows build (MinGW-w64; SDL2, libopenmpt and libpng built for it once into
+#   ~/.cache/snorkelvisan) and its zip, build-windows/snorkelvisan-VERSION-win64.zip; make
+#   test-windows: its tests under wine, as CI runs them.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SANITIZE_BUILD ?= build-asan
@@ -22,6 +25,7 @@ FUZZ_CI_SECONDS ?= 20
 FUZZ_JOBS ?= $(JOBS)
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
+WINDOWS_BUILD ?= build-windows
 # Debian's emscripten runs its optimiser on node, which looks for acorn only in Debian's folder.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 # The sanitizers stop at the first fault; leaks of system libraries are listed in the file. The
@@ -55,6 +59,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 
 .PHONY: all deps configure build run test test-sanitize sanitize test-tsan fuzz-build fuzz fuzz-ci clean web serve-web test-web install deb
+.PHONY: windows test-windows
 
 all: build
 
@@ -131,8 +136,20 @@ serve-web: web
 test-web: web
 	bash tests/platform/web/run_web_tests.sh $(BUILD) $(WEB_BUILD)
 
+# The programs are built as the desktop build is (RelWithDebInfo, ccache), the same optimisation as
+# the build they are compared with; the zip has them stripped.
+windows: build
+	@bash scripts/install-windows-deps.sh
+	@prefix=$$(bash scripts/build-windows-libs.sh $(JOBS)) && \
+	  cmake -S . -B $(WINDOWS_BUILD) $(NATIVE_CONFIG) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/mingw-w64.cmake \
+	    -DSNV_WINDOWS_PREFIX="$$prefix" -DSNV_NATIVE_BUILD=$(CURDIR)/$(BUILD) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: windows
+	bash tests/platform/windows/run_windows_tests.sh $(BUILD) $(WINDOWS_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(TSAN_WEB_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(TSAN_WEB_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
 
 # make contact-sheet: build, make the data, record the whole demo as frames and write
 # docs/contact-sheet.png, twelve moments of the run.

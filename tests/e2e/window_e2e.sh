@@ -237,7 +237,8 @@ screenshot)
   start_demo "$work/shots"
   sleep 1
   press_key Print
-  saved() { [ "$(grep -c "^snorkelvisan: screenshot saved as $work/shots/snorkelvisan-000[1-9].png\$" "$work/stderr.txt")" -ge "$1" ]; }
+  shot_name=$(shown_path "$work/shots/snorkelvisan-000" | sed 's/[\\.]/\\&/g')
+  saved() { [ "$(grep -c "^snorkelvisan: screenshot saved as ${shot_name}[1-9]\.png\$" "$work/stderr.txt")" -ge "$1" ]; }
   wait_for 3000 saved 1 || fail "no screenshot line on stderr: $(cat "$work/stderr.txt")"
   [ -s "$work/shots/snorkelvisan-0001.png" ] || fail "no snorkelvisan-0001.png in the folder started in"
   sleep 1

@@ -52,6 +52,21 @@ wait_for() {
   "$@"
 }
 
+# SNV_E2E_WINDOW_MANAGER=openbox: a window manager runs on every Xvfb from its start (the Windows
+# build under wine needs one, or wine waits 2 s for each closed window).
+start_asked_window_manager() {
+  [ "${SNV_E2E_WINDOW_MANAGER:-}" = openbox ] || return 0
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wait_for 5000 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
+    fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
+# A path as the program names it in its messages: on Windows (SNV_E2E_PATHS=wine) in wine's drive
+# form, Z:\tmp\..., else as it stands.
+shown_path() {
+  if [ "${SNV_E2E_PATHS:-}" = wine ]; then printf 'Z:%s' "$1" | tr / '\\'; else printf '%s' "$1"; fi
+}
+
 # Starts Xvfb and exports DISPLAY. -displayfd: Xvfb picks a free display number itself and tells
 # it when it is ready; a server that does not answer is replaced, up to three times.
 start_xvfb() {
@@ -63,6 +78,7 @@ start_xvfb() {
       export DISPLAY=":$(head -1 "$work/display")"
       if xdpyinfo >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null; then
         echo "Xvfb on $DISPLAY"
+        start_asked_window_manager
         return 0
       fi
     fi

@@ -117,8 +117,8 @@ void drawBalloon(cairo_t* cr, double cx, double cy, double r, Rgb colour, double
     cairo_move_to(cr, cx, knotY);
     cairo_curve_to(cr, cx - r * 0.4, knotY + stringLen * 0.35, cx + r * 0.4, knotY + stringLen * 0.65, cx,
                    knotY + stringLen);
-    setColour(cr, hex(0xf4f0e8));
-    cairo_set_line_width(cr, std::max(1.3, r * 0.06));  // no thinner, or the hard-edged line breaks up
+    setColour(cr, hex(0xf4f0e8), 0.9);
+    cairo_set_line_width(cr, std::max(0.8, r * 0.06));
     cairo_stroke(cr);
     cairo_move_to(cr, cx, knotY - r * 0.1);
     cairo_line_to(cr, cx - r * 0.16, knotY + r * 0.12);
@@ -129,9 +129,8 @@ void drawBalloon(cairo_t* cr, double cx, double cy, double r, Rgb colour, double
     ellipsePath(cr, cx, cy, r, r * 1.15);
     fillWith(cr, radialGradient(cx - r * 0.35, cy - r * 0.45, r * 1.6,
                                 {{0, scaled(colour, 1.6)}, {0.35, colour}, {1, scaled(colour, 0.55)}}));
-    // The shine: a solid spot; a screened one this small would break into a hash of dots.
     ellipsePath(cr, cx - r * 0.4, cy - r * 0.45, r * 0.16, r * 0.28);
-    setColour(cr, mix(colour, hex(0xffffff), 0.8));
+    setColour(cr, hex(0xffffff), 0.75);
     cairo_fill(cr);
 }
 

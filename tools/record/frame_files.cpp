@@ -81,7 +81,7 @@ bool framesBegin(FrameFiles& files, const std::string& dir, const std::string& s
     files.dir = dir;
     files.shown = shown;
     std::string listPath = dir + "/" + kFrameListName;
-    files.list = std::fopen(listPath.c_str(), "w");
+    files.list = std::fopen(listPath.c_str(), "wb");  // "b": the same bytes on every system
     if (!files.list) {
         error = "cannot write " + shown + "/" + kFrameListName + ": " + std::strerror(errno);
         return false;

@@ -2,22 +2,21 @@
 // The ring of page-aligned frame buffers.
 #include "frame_ring.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <new>
+
+#include "page_memory.h"
 
 FrameRing::~FrameRing() { release(); }
 
 void FrameRing::release() {
-    for (Buffer& b : buffers_) std::free(b.data);
+    for (Buffer& b : buffers_) freePages(b.data);
     buffers_.clear();
     next_ = 0;
 }
 
 void FrameRing::reset(std::size_t frameBytes) {
     release();
-    std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    std::size_t page = memoryPageSize();
     bytes_ = (frameBytes + page - 1) / page * page;
 }
 
@@ -32,8 +31,7 @@ std::uint8_t* FrameRing::take(std::uint64_t readBytes, const std::uint8_t* keep)
         }
     }
     // Every buffer is still in the pipe (or kept): one more, placed so it is the newest.
-    std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
-    void* data = std::aligned_alloc(page, bytes_);
+    void* data = allocatePages(bytes_);
     if (!data) throw std::bad_alloc();
     buffers_.insert(buffers_.begin() + std::ptrdiff_t(next_), Buffer{static_cast<std::uint8_t*>(data), 0});
     next_ = (next_ + 1) % buffers_.size();

@@ -3,15 +3,12 @@
 // at), the two tracks, then a cluster per frame or per block of sound.
 #include "mkv_stream.h"
 
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <sys/uio.h>
-
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <string>
+
+#include "pipe_lending.h"
 
 namespace {
 
@@ -86,12 +83,6 @@ bool write(MkvStream& stream, const void* data, std::size_t size) {
     return !stream.failed;
 }
 
-// Bytes in the pipe not yet read, or -1 when the pipe does not say.
-long unreadInPipe(int fd) {
-    int unread = 0;
-    return ::ioctl(fd, FIONREAD, &unread) == 0 ? long(unread) : -1;
-}
-
 // Puts `size` bytes at `data` into the pipe by reference, after what was written before them.
 // A pipe that does not take pages this way gets them copied, and so does the rest of the stream.
 bool lend(MkvStream& stream, const void* data, std::size_t size) {
@@ -100,12 +91,14 @@ bool lend(MkvStream& stream, const void* data, std::size_t size) {
         stream.failed = true;
         return false;
     }
-    iovec left{const_cast<void*>(data), size};
-    while (left.iov_len > 0) {
-        ssize_t n = ::vmsplice(::fileno(stream.out), &left, 1, 0);
+    const char* left = static_cast<const char*>(data);
+    std::size_t leftBytes = size;
+    while (leftBytes > 0) {
+        long n = lendToPipe(::fileno(stream.out), left, leftBytes);
         if (n < 0 && errno == EINTR) continue;
         // Only before anything was lent: a lent frame read back as written would be overwritten.
-        if (n < 0 && stream.inPipe == 0 && left.iov_len == size && (errno == EINVAL || errno == ENOSYS || errno == EPERM)) {
+        bool refused = errno == EINVAL || errno == ENOSYS || errno == EPERM;
+        if (n < 0 && stream.inPipe == 0 && leftBytes == size && refused) {
             stream.lending = false;
             return write(stream, data, size);
         }
@@ -113,8 +106,8 @@ bool lend(MkvStream& stream, const void* data, std::size_t size) {
             stream.failed = true;
             return false;
         }
-        left.iov_base = static_cast<char*>(left.iov_base) + n;
-        left.iov_len -= std::size_t(n);
+        left += n;
+        leftBytes -= std::size_t(n);
     }
     stream.written += size;
     stream.inPipe = stream.written;
@@ -223,9 +216,7 @@ bool mkvVideoFrame(MkvStream& stream, std::int64_t atNs, const std::uint8_t* pix
 }
 
 void mkvLendFrames(MkvStream& stream) {
-    struct stat st;
-    int fd = stream.out ? ::fileno(stream.out) : -1;
-    stream.lending = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode) && unreadInPipe(fd) >= 0;
+    stream.lending = stream.out && pipeTakesLentPages(::fileno(stream.out));
 }
 
 std::uint64_t mkvBytesRead(const MkvStream& stream) {

@@ -200,7 +200,7 @@ void printConsoleFromTrace() {
 }
 
 bool writeTrace(const std::string& path, const std::string& shown, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
+    std::FILE* f = std::fopen(path.c_str(), "wb");  // "b": the same bytes on every system
     bool ok = f != nullptr;
     for (const std::string& line : virtualTrace())
         if (ok) ok = std::fprintf(f, "%s\n", line.c_str()) >= 0;
@@ -333,7 +333,6 @@ int run(RecordOptions& options) {
 
     // From here a signal removes everything staged and ends the program at once.
     discardStagedOnSignals(kProgram);
-    std::signal(SIGPIPE, SIG_IGN);
     if (options.width > 0) pictureInitSized(rec.picture, options.width, options.height);
     else pictureInit(rec.picture, options.scale);
     bool h264 = rec.video && !videoLossless(options.videoFile);

@@ -1,114 +1,28 @@
 // SPDX-License-Identifier: MIT
-// The staged outputs, kept in fixed static records so that the signal handler can remove them
-// with async-signal-safe calls only (kill, waitpid, unlink, getdents64, rmdir, write, _exit).
+// The staged outputs: their records (in fixed static memory, for the interrupt's sake) and the
+// staging and committing on them. The system's calls are in staging_system.cpp.
 #include "staged_outputs.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/common/output_file.h"
-
-namespace {
-
-constexpr int kMaxStaged = 8;
-constexpr int kMaxChildren = 4;
-const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-struct Staged {
-    char temp[PATH_MAX];
-    char final[PATH_MAX];  // the target the name's links lead to
-    char name[PATH_MAX];   // as given
-    StagedKind kind;
-    bool live;
-};
+#include "staged_records.h"
 
 Staged staged[kMaxStaged];
 pid_t children[kMaxChildren];
 char interruptMessage[256];
-char keptMessage[256];  // the message once every output has its name
+char keptMessage[256];
 
-// Removes a staged folder's entries (files only: nothing here makes folders inside it), then it.
-void removeFolder(const char* path) {
-    int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        alignas(8) char buffer[4096];
-        for (;;) {
-            long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
-            if (n <= 0) break;
-            for (long at = 0; at < n;) {
-                struct Entry {
-                    ino64_t ino;
-                    off64_t off;
-                    unsigned short reclen;
-                    unsigned char type;
-                    char name[1];
-                };
-                const Entry* e = reinterpret_cast<const Entry*>(buffer + at);
-                bool dots = e->name[0] == '.' && (e->name[1] == 0 || (e->name[1] == '.' && e->name[2] == 0));
-                if (!dots) ::unlinkat(fd, e->name, 0);
-                at += e->reclen;
-            }
-        }
-        ::close(fd);
-    }
-    ::rmdir(path);
-}
-
-void stopChildren() {
-    for (pid_t& pid : children) {
-        if (pid <= 0) continue;
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        pid = 0;
-    }
-}
-
-void removeStaged(Staged& s) {
-    if (!s.live) return;
-    if (s.kind == StagedKind::folder) removeFolder(s.temp);
-    else ::unlink(s.temp);
-    s.live = false;
-}
-
-void onSignal(int signal) {
-    int saved = errno;
-    stopChildren();
-    for (Staged& s : staged) removeStaged(s);
-    ssize_t ignored = ::write(2, interruptMessage, std::strlen(interruptMessage));
-    (void)ignored;
-    errno = saved;
-    ::_exit(128 + signal);
-}
+namespace {
 
 bool fits(const std::string& path) { return path.size() + 32 < PATH_MAX; }
 
 }  // namespace
-
-void stagedSignals(sigset_t* set) {
-    sigemptyset(set);
-    for (int s : kSignals) sigaddset(set, s);
-}
-
-SignalsHeld::SignalsHeld() {
-    sigset_t set;
-    stagedSignals(&set);
-    ::sigprocmask(SIG_BLOCK, &set, &previous_);
-}
-
-// An inner hold gives back the outer one's mask, so only the outermost lets the signals through.
-SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 std::string stageOutput(const std::string& finalPath, StagedKind kind, std::string& error) {
     OutputPlace place;
@@ -209,7 +123,7 @@ bool commitStaged(std::string& error) {
                 removeStaged(s);
                 continue;
             }
-            if (std::rename(s.temp, s.final) != 0) {
+            if (!renameStaged(s)) {
                 int e = errno;
                 ok = false;
                 error = kind == StagedKind::folder && (e == ENOTEMPTY || e == EEXIST)
@@ -235,15 +149,3 @@ void discardStaged() {
     for (Staged& s : staged) removeStaged(s);
 }
 
-void discardStagedOnSignals(const char* program) {
-    const char* clear = ::isatty(2) == 1 ? "\r\033[K" : "";
-    std::snprintf(interruptMessage, sizeof interruptMessage, "%s%s: interrupted; nothing was kept\n", clear, program);
-    std::snprintf(keptMessage, sizeof keptMessage,
-                  "%s%s: interrupted after the recording was complete; every output was kept\n", clear, program);
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigset_t all;
-    stagedSignals(&all);
-    action.sa_mask = all;  // one handler at a time
-    for (int s : kSignals) ::sigaction(s, &action, nullptr);
-}

@@ -7,7 +7,6 @@
 // is written straight into and is not staged. Scratch files (the encoder's streams before they
 // are put together) always go. Not thread-safe: one recording per process.
 #pragma once
-#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
@@ -42,20 +41,17 @@ void discardStaged();
 // From now on SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program at once, whatever it is waiting
 // for: the children are killed, everything staged is removed, "PROGRAM: interrupted; nothing was
 // kept" goes to the standard error and the exit status is 128 plus the signal's number. After a
-// successful commitStaged the message says instead that every output was kept.
+// successful commitStaged the message says instead that every output was kept. A write to a pipe
+// whose reader has gone fails (EPIPE) instead of ending the program. On Windows the same for
+// Ctrl-C (130) and the console's close (143).
 void discardStagedOnSignals(const char* program);
 
 // Blocks those signals while the staging records change (stageOutput, stageChild and commitStaged
 // do it themselves; a caller starting a child holds it from the start until stageChild).
+// Holds nest: only the outermost lets the signals through again. One thread only.
 struct SignalsHeld {
     SignalsHeld();
     ~SignalsHeld();
     SignalsHeld(const SignalsHeld&) = delete;
     SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t previous_;
 };
-
-// The signals that discardStagedOnSignals takes, for a child to set back to their defaults.
-void stagedSignals(sigset_t* set);

@@ -2,7 +2,6 @@
 // The set-up program's choice between the data folder's MSE.CFG and the user's own.
 #include "config_place.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,15 +9,15 @@
 
 #include "config_file.h"
 #include "platform/common/data_location.h"
+#include "platform/common/system_folders.h"
 
 namespace {
 
-// Makes every missing folder on the way to `folder` (as mkdir -p), private to the user as the
-// XDG rules ask of folders they make.
+// Makes every missing folder on the way to `folder` (as mkdir -p), private to the user.
 bool makeFolders(const std::string& folder, std::string& error) {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (!makeUserFolder(part)) {
             error = "cannot make the folder " + part + ": " + std::strerror(errno);
             return false;
         }

@@ -3,6 +3,7 @@
 #include "platform/common/command_line.h"
 
 #include "platform/common/standard_streams.h"
+#include "platform/common/system_folders.h"
 #include "snv_version.h"
 
 #include <unistd.h>
@@ -51,8 +52,7 @@ void startProgram(const char* program) {
 
 const char* programName(const char* argv0, const char* fallback) {
     if (!argv0 || !*argv0) return fallback;
-    const char* slash = std::strrchr(argv0, '/');
-    const char* name = slash ? slash + 1 : argv0;
+    const char* name = programFileName(argv0);
     return *name ? name : fallback;
 }
 

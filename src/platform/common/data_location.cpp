@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/common/system_folders.h"
 #include "snv_install_paths.h"
 
 namespace {
@@ -44,15 +44,6 @@ std::string currentFolder() {
     return buffer.c_str();
 }
 
-std::string executableFolder() {
-    std::string buffer(4096, '\0');
-    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0) return "";
-    buffer.resize(std::size_t(n));
-    std::size_t slash = buffer.rfind('/');
-    return slash == std::string::npos ? "" : buffer.substr(0, slash);
-}
-
 }  // namespace
 
 bool folderHoldsDataSet(const std::string& folder) {
@@ -69,12 +60,8 @@ std::string installedDataFolder() {
 }
 
 std::string userSoundConfigPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // The XDG rules: a relative value is to be ignored.
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/snorkelvisan/MSE.CFG";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.config/snorkelvisan/MSE.CFG";
-    return "";
+    std::string folder = userSettingsFolder();
+    return folder.empty() ? "" : folder + "/MSE.CFG";
 }
 
 bool useDataSet(const char* program, bool folderGiven) {

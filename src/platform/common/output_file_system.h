@@ -43,6 +43,9 @@ bool createFolder(const std::string& path, int& errorNumber);
 // Writes all `size` bytes; false with the error number on a failed or short write.
 bool writeAll(int fd, const void* data, std::size_t size, int& errorNumber);
 
+// Makes what was written to `fd` durable, leaving it open (for a descriptor under a C stream).
+bool sync(int fd);
+
 // Makes what was written durable (on a regular file) and closes `fd`.
 bool finish(int fd, bool regular, int& errorNumber);
 
@@ -54,14 +57,6 @@ bool replace(const std::string& from, const std::string& to, int& errorNumber);
 
 // Gives `from` the name `to` only when nothing has that name; false with EEXIST when it is taken.
 bool takeFreeName(const std::string& from, const std::string& to, int& errorNumber);
-
-// Creates a file with no name in `folder` (the user's umask applied), to be named by nameUnnamed
-// once whole: an end at any moment leaves nothing behind. -1 with the error number where the
-// system or its file system has no such files.
-int createUnnamed(const std::string& folder, int& errorNumber);
-
-// Gives the unnamed file `fd` the name `path`, only when nothing has that name (else EEXIST).
-bool nameUnnamed(int fd, const std::string& path, int& errorNumber);
 
 // Removes a file, or a folder with the files in it.
 void removeFile(const std::string& path);

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <poll.h>
 
 #include <algorithm>
 
@@ -12,6 +11,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
+#include <poll.h>
 #endif
 
 namespace {
@@ -63,10 +63,12 @@ bool eventWaitUntil(EventWait& w, std::int64_t untilNs) {
     // Events Xlib has already taken off the connection (with a reply, or while flushing) no
     // longer show on it: SDL reads them now.
     if (XEventsQueued(static_cast<Display*>(w.display), QueuedAlready) > 0) return sdlReadsNow(w, now);
-#endif
     pollfd connection{w.fd, POLLIN, 0};
     if (poll(&connection, 1, msUntil(now, untilNs)) <= 0) return false;
     return sdlReadsNow(w, windowNowNs());
+#else
+    return false;  // w.fd is set on X11 only
+#endif
 }
 
 void eventWaitSpoke(EventWait& w) {

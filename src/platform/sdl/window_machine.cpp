@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 #include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,12 +18,12 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "../common/command_line.h"
 #include "../common/data_location.h"
+#include "../common/end_signals.h"
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
 #include "../common/published_screen.h"
@@ -37,14 +36,12 @@
 #include "full_screen.h"
 #include "../common/key_map.h"
 #include "presentation.h"
+#include "program_identity_lookup.h"
 #include "screenshot.h"
 #include "../common/screen_image.h"
 #include "window_machine_internal.h"
 #include "window_options.h"
 #include "x11_errors.h"
-
-// A program linking the window backend may leave this out; it is then named after its argv[0].
-extern const ProgramIdentity programIdentity __attribute__((weak));
 
 // The key table speaks USB HID usages; SDL's scancodes are those numbers.
 static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_Z == 0x1D && SDL_SCANCODE_RETURN == 0x28);
@@ -86,17 +83,6 @@ std::atomic<int> signalStatus{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 
 extern "C" void noteEndSignal(int sig) { signalStatus.store(128 + sig, std::memory_order_relaxed); }
-
-void catchEndSignals() {
-    struct sigaction action {};
-    action.sa_handler = noteEndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    // A standard output no one reads (| true) is a closed one: the credits stay in the window.
-    signal(SIGPIPE, SIG_IGN);
-}
 
 void runDemo(int (*entry)()) {
     pthread_setname_np(pthread_self(), "snv-demo");  // for the benchmark's share of each thread
@@ -280,13 +266,14 @@ void runHardware(Hardware& hw) {
 // The command line: help, version and usage errors end here, and --data changes into its folder.
 // Returns -1 when the program is to start, else the status to end with.
 int readCommandLine(int argc, char** argv, WindowOptions* options) {
-    bool named = &programIdentity != nullptr;
+    // A program that defines no identity is named after its argv[0].
+    const ProgramIdentity* identity = definedProgramIdentity();
     const char* program = programName =
-        cli::programName(argc > 0 ? argv[0] : nullptr, named ? programIdentity.name : "snorkelvisan");
+        cli::programName(argc > 0 ? argv[0] : nullptr, identity ? identity->name : "snorkelvisan");
     std::string error;
     if (!parseWindowOptions(argc, argv, options, &error)) return cli::usageError(program, error, kStatusUsage);
     if (options->help) {
-        const char* summary = named ? programIdentity.summary : "Show a Snorkelvisan program in a window.";
+        const char* summary = identity ? identity->summary : "Show a Snorkelvisan program in a window.";
         return cli::printHelp(program, windowHelpText(program, summary));
     }
     if (options->version) return cli::printVersion(program);
@@ -382,7 +369,7 @@ int platformStart(int argc, char** argv, int (*entry)()) {
     // Without a data set nothing can run: say so in a line, before any window opens.
     if (!useDataSet(program, !options.dataFolder.empty())) return kStatusFailed;
 
-    catchEndSignals();
+    catchEndSignals(noteEndSignal);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::string error;
     x11IgnoreEventsSentToGoneWindows();
@@ -415,16 +402,7 @@ int platformStart(int argc, char** argv, int (*entry)()) {
     clockStart = std::chrono::steady_clock::now();
     presentScreen(hw.presenter, windowNowNs(), true);  // the first frame, before the program runs
 
-    try {
-        hw.demo = std::thread(runDemo, entry);
-    } catch (const std::system_error& e) {
-        // Without memory for the program's thread (its stack) there is no run: said in a line.
-        std::fprintf(stderr, "%s: out of memory: cannot start the program's thread (%s)\n", program, e.what());
-        presenterClose(hw.presenter);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return kStatusFailed;
-    }
+    hw.demo = std::thread(runDemo, entry);
     runHardware(hw);
 
     presenterClose(hw.presenter);

@@ -27,16 +27,7 @@ set_target_properties(PkgConfig::OPENMPT PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${SNV_OPENMPT_WASM}/include"
   INTERFACE_LINK_LIBRARIES "${SNV_OPENMPT_WASM}/lib/libopenmpt.a")
 
-# The text screen's glyphs, made by the desktop build's glyph maker from the same console font.
-find_file(SNV_CONSOLE_FONT default8x16.psf.gz PATHS /usr/share/consolefonts NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-set(SNV_TEXT_GLYPHS ${CMAKE_BINARY_DIR}/generated/text_glyphs.cpp)
-add_custom_command(
-  OUTPUT ${SNV_TEXT_GLYPHS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND ${SNV_NATIVE_BUILD}/src/platform/snv_make_text_glyphs ${SNV_CONSOLE_FONT} ${SNV_TEXT_GLYPHS}
-  DEPENDS ${SNV_NATIVE_BUILD}/src/platform/snv_make_text_glyphs ${SNV_CONSOLE_FONT}
-  COMMENT "Making the text screen's glyphs")
-add_custom_target(snv_text_glyphs DEPENDS ${SNV_TEXT_GLYPHS})
+include(${CMAKE_SOURCE_DIR}/src/platform/common/glyphs/native_glyphs.cmake)
 
 
 add_subdirectory(src)

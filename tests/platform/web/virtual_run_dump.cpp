@@ -17,6 +17,7 @@
 #include <string>
 
 #include "demo/demo.h"
+#include "platform/common/standard_streams.h"
 #include "platform/common/vga_state.h"
 #include "platform/openmpt/engine_virtual.h"
 #include "platform/common/calendar_date.h"
@@ -80,6 +81,8 @@ void onSound(void*, const EngineAudioBlock& block) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The dump's bytes are the same everywhere: no CR before each LF on Windows.
+    openStandardStreams();
     VirtualConfig config;
     long driverResult = 0, loadResult = 0;
     for (int i = 1; i < argc; ++i) {

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// Ctrl-C and SIGTERM as signals, with system calls they interrupt restarted.
+#include "platform/common/end_signals.h"
+
+#include <signal.h>
+
+void catchEndSignals(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}

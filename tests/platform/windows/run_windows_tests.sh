@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Windows build's tests, as CI runs them after `make windows`, under wine in a prefix of their
+# own: the zip's contents; the virtual machine's whole run and a key case against the native
+# build; the recorder against the native one; the window programs under Xvfb with openbox (the
+# window tests of tests/e2e through wine); the unit tests through ctest with wine as the
+# emulator. Each step's time is printed.
+#   usage: run_windows_tests.sh NATIVE_BUILD WINDOWS_BUILD
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+native_build=$(cd "${1:?usage: run_windows_tests.sh NATIVE_BUILD WINDOWS_BUILD}" && pwd)
+windows_build=$(cd "${2:?usage: run_windows_tests.sh NATIVE_BUILD WINDOWS_BUILD}" && pwd)
+source "$here/wine_session.sh"
+zip=$(ls "$windows_build"/snorkelvisan-*-win64.zip 2>/dev/null | head -1)
+[ -n "$zip" ] || { echo "FAIL: no zip in $windows_build (make windows)"; exit 1; }
+
+status=0
+step() {
+  local name=$1 t0=$(date +%s%N)
+  shift
+  "$@" || status=1
+  echo "-- $name: $((($(date +%s%N) - t0) / 1000000)) ms"
+}
+
+# The window programs through wine, as the window tests run them, a wrapper of each: as if
+# double-clicked (wine runs the program itself), and as if started from a console
+# (wine_program.py), where the console's Ctrl-C reaches it.
+wrappers=$(mktemp -d)
+trap 'rm -rf "$wrappers"; end_wine_session' EXIT
+for program in snorkelvisan snorkelvisan-showcase; do
+  printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$windows_build/$program.exe" >"$wrappers/$program"
+  printf '#!/bin/sh\nexec python3 "%s" "%s" "$@"\n' "$here/wine_program.py" "$windows_build/$program.exe" \
+    >"$wrappers/$program-from-console"
+  chmod +x "$wrappers/$program" "$wrappers/$program-from-console"
+done
+# One window test (window_e2e.sh's arguments). Each has an X server of its own, and wine's
+# desktop process stays on the display it first met (none, for the steps before): the prefix's
+# wine is ended before each test.
+window_test() {
+  local log
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  log=$(bash "$here/../../e2e/window_e2e.sh" "$@" 2>&1)
+  local result=$?
+  if [ $result = 0 ]; then echo "ok   window: $(echo "$log" | tail -1) ($(basename "$2"))"; else echo "$log" | tail -8; fi
+  return $result
+}
+window_tests() {
+  local checker=$native_build/snv_check_screenshot failed=0 mode
+  export SNV_E2E_WINDOW_MANAGER=openbox SNV_E2E_PATHS=wine
+  for mode in full missing-file given-options fullscreen-wm scaling; do
+    window_test "$mode" "$wrappers/snorkelvisan" "$windows_build/data" "$checker" || failed=1
+  done
+  window_test quit "$wrappers/snorkelvisan-from-console" "$windows_build/data" "$checker" "$native_build/snv_send_close" || failed=1
+  window_test options "$wrappers/snorkelvisan" "$windows_build/data" snorkelvisan || failed=1
+  window_test options "$wrappers/snorkelvisan-showcase" "$windows_build/data" snorkelvisan-showcase || failed=1
+  window_test showcase-key "$wrappers/snorkelvisan-showcase" "$windows_build/data" "$checker" || failed=1
+  return $failed
+}
+
+step zip bash "$here/zip_contents.sh" "$zip" "$native_build/data"
+step "virtual machine" bash "$here/../virtual/builds_equal.sh" wine "$native_build/snv_virtual_run_dump" \
+  "$windows_build/data" wine "$windows_build/snv_virtual_run_dump.exe"
+step recorder bash "$here/recorder_under_wine.sh" "$native_build" "$windows_build"
+step window window_tests
+exit $status

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+// The staged outputs' system calls on Windows. The console's Ctrl-C and close come on a thread
+// of their own while the recording thread may be writing, and Windows deletes no file that is
+// still open: the interrupt takes the records' lock, stops the recording thread where it is,
+// closes the program's files under it, kills the encoders and only then removes what was
+// staged. From there on the heap may be held by the stopped thread: it uses the fixed records
+// and the stack only.
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/common/end_signals.h"
+#include "staged_records.h"
+
+namespace {
+
+// Descriptors the C runtime may have given the program's files, looked through on an interrupt.
+constexpr int kMostDescriptors = 512;
+
+HANDLE recordingThread = nullptr;
+
+// The records' lock: held by SignalsHeld, and by the interrupt until the process ends.
+CRITICAL_SECTION recordsLock;
+const bool lockMade = [] {
+    InitializeCriticalSection(&recordsLock);
+    return true;
+}();
+
+bool toWide(const char* text, wchar_t* out, int size) {
+    return MultiByteToWideChar(CP_UTF8, 0, text, -1, out, size) > 0;
+}
+
+void removeFolder(const wchar_t* path) {
+    wchar_t pattern[PATH_MAX + 4];
+    if (std::swprintf(pattern, PATH_MAX + 4, L"%ls\\*", path) < 0) return;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(pattern, &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            wchar_t file[PATH_MAX * 2];
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            if (std::swprintf(file, PATH_MAX * 2, L"%ls\\%ls", path, entry.cFileName) >= 0) DeleteFileW(file);
+        } while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryW(path);
+}
+
+int errnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION: return EACCES;
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS: return EEXIST;
+        case ERROR_DIR_NOT_EMPTY: return ENOTEMPTY;
+        case ERROR_DISK_FULL: return ENOSPC;
+        default: return EIO;
+    }
+}
+
+void onInterrupt(int signal) {
+    EnterCriticalSection(&recordsLock);
+    if (recordingThread) SuspendThread(recordingThread);
+    // The files the recording had open (its outputs, the pipes to the encoders), closed under it.
+    for (int fd = 3; fd < kMostDescriptors; ++fd) {
+        intptr_t handle = _get_osfhandle(fd);
+        if (handle != -1 && handle != -2) CloseHandle(reinterpret_cast<HANDLE>(handle));
+    }
+    stopChildren();
+    for (Staged& s : staged) removeStaged(s);
+    DWORD written;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), interruptMessage, DWORD(std::strlen(interruptMessage)), &written,
+              nullptr);
+    TerminateProcess(GetCurrentProcess(), UINT(128 + signal));
+}
+
+}  // namespace
+
+void stopChildren() {
+    for (pid_t& pid : children) {
+        if (pid <= 0) continue;
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, DWORD(pid))) {
+            TerminateProcess(process, 1);
+            WaitForSingleObject(process, 5000);
+            CloseHandle(process);
+        }
+        pid = 0;
+    }
+}
+
+void removeStaged(Staged& s) {
+    if (!s.live) return;
+    wchar_t path[PATH_MAX];
+    if (toWide(s.temp, path, PATH_MAX)) {
+        if (s.kind == StagedKind::folder) removeFolder(path);
+        else DeleteFileW(path);
+    }
+    s.live = false;
+}
+
+bool renameStaged(const Staged& s) {
+    wchar_t from[PATH_MAX], to[PATH_MAX];
+    if (!toWide(s.temp, from, PATH_MAX) || !toWide(s.final, to, PATH_MAX)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    // A folder takes the name of an empty one (checked before), as rename does on Linux.
+    if (s.kind == StagedKind::folder) RemoveDirectoryW(to);
+    DWORD flags = s.kind == StagedKind::folder ? 0 : MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (MoveFileExW(from, to, flags)) return true;
+    errno = errnoOf(GetLastError());
+    return false;
+}
+
+SignalsHeld::SignalsHeld() { EnterCriticalSection(&recordsLock); }
+
+SignalsHeld::~SignalsHeld() { LeaveCriticalSection(&recordsLock); }
+
+void discardStagedOnSignals(const char* program) {
+    const char* clear = _isatty(2) ? "\r\033[K" : "";
+    std::snprintf(interruptMessage, sizeof interruptMessage, "%s%s: interrupted; nothing was kept\n", clear, program);
+    std::snprintf(keptMessage, sizeof keptMessage,
+                  "%s%s: interrupted after the recording was complete; every output was kept\n", clear, program);
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &recordingThread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    catchEndSignals(onInterrupt);
+}
