@@ -30,7 +30,7 @@ packages=(
   ffmpeg
   # installing: man pages from --help, the desktop entry's check, the .deb's dependencies and
   # Debian's checks of the packages
-  help2man desktop-file-utils dpkg-dev file lintian
+  help2man man-db desktop-file-utils dpkg-dev file lintian
   # measuring a recorded mix (scripts/measure-mix.py)
   python3-numpy
   # fuzzing and sanitizers (clang's thread sanitizer also checks the web backend's threads)

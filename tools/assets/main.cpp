@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (!optionsEnded && arg == "--help") return cli::printHelp(kProgram, kHelp);
-        if (!optionsEnded && arg == "--version") return cli::printVersion(kProgram);
+        if (!optionsEnded && arg == "--version") return cli::printVersion(kProgram, cli::ProgramLicence::gplAsBuilt);
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {

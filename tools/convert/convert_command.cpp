@@ -133,7 +133,7 @@ const char* convertUsage() {
 
 int runConvert(const std::vector<std::string>& args) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return cli::printHelp(kProgram, convertUsage());
-    if (args.size() == 1 && args[0] == "--version") return cli::printVersion(kProgram);
+    if (args.size() == 1 && args[0] == "--version") return cli::printVersion(kProgram, cli::ProgramLicence::gplAsBuilt);
     auto usageError = [](const std::string& why) { return cli::usageError(kProgram, why); };
     if (args.empty()) return usageError("no command given");
     const std::string& command = args[0];

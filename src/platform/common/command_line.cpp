@@ -56,8 +56,14 @@ const char* programName(const char* argv0, const char* fallback) {
     return *name ? name : fallback;
 }
 
-int printVersion(const char* program) {
+int printVersion(const char* program, ProgramLicence licence) {
     std::printf("%s %s\n", program, SNV_VERSION);
+    std::printf("Copyright (C) 2026 The Snorkelvisan developers.\n");
+    if (licence == ProgramLicence::mit)
+        std::printf("License MIT: free to use, change and share. There is NO WARRANTY.\n");
+    else
+        std::printf("License GPL-3.0-or-later as built, for it is linked with libimagequant; its own source\n"
+                    "code is under the MIT licence. There is NO WARRANTY.\n");
     std::printf("Art, music and code made for this port by the Snorkelvisan developers.\n");
     return finishStdout(program);
 }

@@ -20,10 +20,15 @@ const char* version();
 // for /usr/bin/snorkelvisan-showcase), or FALLBACK when argv[0] is missing or empty.
 const char* programName(const char* argv0, const char* fallback);
 
-// Writes "PROGRAM VERSION" and a short licence line to the standard output, then flushes.
-// Returns 0, or 1 with a message on the standard error when the output could not be written
-// (a closed pipe, a full disk): a help or version text that was lost is a failure.
-int printVersion(const char* program);
+// The licence a program is distributed under: the project's, or, for a program linked with a
+// GPL library (libimagequant), the GPL as built.
+enum class ProgramLicence { mit, gplAsBuilt };
+
+// Writes "PROGRAM VERSION", the copyright, the program's licence and who made it to the standard
+// output, then flushes. Returns 0, or 1 with a message on the standard error when the output
+// could not be written (a closed pipe, a full disk): a help or version text that was lost is a
+// failure.
+int printVersion(const char* program, ProgramLicence licence = ProgramLicence::mit);
 
 // Writes TEXT to the standard output and flushes. Returns 0, or 1 as printVersion does.
 int printHelp(const char* program, const std::string& text);
