@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# make run: set up, build, make the data and run the demo in a window.
+# make run: set up, build the demo and make the data (nothing else), and run it in a window.
 # make test: set up, build, make the data and run every test.
 # make test-sanitize: every test again in build-asan, under the address and undefined-behaviour
 #   sanitizers.
@@ -69,20 +69,27 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) $(NATIVE_CONFIG) >/dev/null
 
+# CMake's own progress lines only: a build started from make is taken for a make within make,
+# which names every folder it enters and leaves (hundreds of lines) unless it is told it is the first.
+CMAKE_BUILD = env -u MAKELEVEL cmake --build
+
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
 
 install: deps
 	@cmake -S . -B $(BUILD) $(NATIVE_CONFIG) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 deb: deps
 	@cmake -S . -B $(BUILD) $(NATIVE_CONFIG) -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
-run: build
+# Only what running needs (the demo, the asset maker and the data set), in one parallel build;
+# make test builds the rest.
+run: configure
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target runnable
 	cd $(BUILD)/data && ../snorkelvisan
 
 # The tests labelled waits mostly wait in real time: they run beside the others, not in their
@@ -94,7 +101,7 @@ test: build
 
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) $(NATIVE_CONFIG) -DSNV_SANITIZE=ON >/dev/null
-	@$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=1 cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=1 $(CMAKE_BUILD) $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0 $(WAITS_BESIDE) $(SANITIZE_BUILD) sh -c '\
 	  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE e2e && \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -L e2e -LE waits'
@@ -103,9 +110,9 @@ sanitize: test-sanitize
 
 test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) $(NATIVE_CONFIG) -DSNV_TSAN=ON >/dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@$(CMAKE_BUILD) $(TSAN_BUILD) -j $(JOBS)
 	@CC=clang CXX=clang++ cmake -S . -B $(TSAN_WEB_BUILD) $(NATIVE_CONFIG) -DSNV_TSAN=ON >/dev/null
-	@cmake --build $(TSAN_WEB_BUILD) -j $(JOBS) --target snv_test_web_threads
+	@$(CMAKE_BUILD) $(TSAN_WEB_BUILD) -j $(JOBS) --target snv_test_web_threads
 	@rm -rf $(TSAN_REPORTS) && mkdir -p $(TSAN_REPORTS)
 	$(TSAN_ENV) $(WAITS_BESIDE) $(TSAN_BUILD) \
 	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'e2e|window' -LE waits; status=$$?; \
@@ -115,7 +122,7 @@ test-tsan: deps
 
 fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(NATIVE_CONFIG) -DSNV_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target snv_fuzz_all
+	@$(CMAKE_BUILD) $(FUZZ_BUILD) -j $(JOBS) --target snv_fuzz_all
 
 fuzz: fuzz-build
 	bash tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
@@ -128,7 +135,7 @@ web: build
 	@prefix=$$(bash scripts/build-libopenmpt-wasm.sh $(JOBS)) && \
 	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSNV_OPENMPT_WASM="$$prefix" \
 	    -DSNV_NATIVE_BUILD=$(CURDIR)/$(BUILD) >/dev/null
-	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@$(WEB_ENV) $(CMAKE_BUILD) $(WEB_BUILD) -j $(JOBS)
 
 serve-web: web
 	node scripts/serve-web.js --port $(WEB_PORT) $(WEB_BUILD)/site
