@@ -17,6 +17,7 @@ namespace {
 
 using convert_test::ScratchDir;
 using convert_test::readBytes;
+using convert_test::rgbaPng;
 using convert_test::writeBytes;
 
 const std::vector<std::uint8_t> kOldOutput = {'o', 'l', 'd'};
@@ -35,13 +36,6 @@ convert::PngImage palettedImage(std::uint32_t width, std::uint32_t height) {
     png.palette = {{0, 0, 0}, {255, 255, 255}};
     png.pixels.assign(std::size_t(width) * height, 1);
     return png;
-}
-
-std::vector<std::uint8_t> rgbaPng(std::uint32_t width, std::uint32_t height,
-                                  const std::function<void(std::size_t, std::uint8_t*)>& pixel) {
-    std::vector<std::uint8_t> rgba(4 * std::size_t(width) * height);
-    for (std::size_t i = 0; i < std::size_t(width) * height; ++i) pixel(i, &rgba[4 * i]);
-    return convert_test::encodeForeignPng(width, height, PNG_FORMAT_RGBA, rgba.data());
 }
 
 std::vector<std::uint8_t> validPicturePng() { return encode(convert::sciToPng(formats::SciImage{})); }
@@ -102,16 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "321 x 200"},
         RefusalCase{"PngTooSmall", Command::PngToSci, [] { return encode(palettedImage(160, 100)); }, true,
                     "a picture is 320 x 200 pixels, this image is 160 x 100"},
-        RefusalCase{"TruecolourWith257Colours", Command::PngToSci,
-                    [] {
-                        return rgbaPng(320, 200, [](std::size_t i, std::uint8_t* p) {
-                            p[0] = std::uint8_t(i % 257);
-                            p[1] = std::uint8_t(i % 257 == 256);
-                            p[2] = 0;
-                            p[3] = 255;
-                        });
-                    },
-                    true, "more than 256 colours"},
         RefusalCase{"TransparentPixelInAPicture", Command::PngToSci,
                     [] {
                         return rgbaPng(320, 200, [](std::size_t i, std::uint8_t* p) {
@@ -169,16 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                         png.alpha = {255, 200};
                         return encode(png);
                     },
-                    true, "pixel (0, 0) is semi-transparent"},
-        RefusalCase{"SpriteWith255OpaqueColours", Command::PngToSpr,
-                    [] {
-                        return rgbaPng(255, 1, [](std::size_t i, std::uint8_t* p) {
-                            p[0] = std::uint8_t(i);
-                            p[1] = p[2] = 0;
-                            p[3] = 255;
-                        });
-                    },
-                    true, "more than 254 opaque colours"}),
+                    true, "pixel (0, 0) is semi-transparent"}),
     NamedCase());
 
 TEST(SpriteColourLimit, TwoHundredFiftyFourOpaqueColoursAndTransparencyFit) {
@@ -206,15 +181,21 @@ struct UsageCase {
 
 class CommandLine : public ::testing::TestWithParam<UsageCase> {};
 
-// "IN" is replaced by an existing picture or sprite, "OUT" by a path in the scratch folder.
+// "IN.sci", "IN.spr", "IN.png" (a picture) and "IN.sprite.png" are replaced by existing files,
+// "OUT" by a path in the scratch folder.
 TEST_P(CommandLine, ExitStatus) {
     const UsageCase& c = GetParam();
     ScratchDir dir;
     writeBytes(dir.file("in.sci"), convert_test::randomSciFile(7, 63, 0));
     writeBytes(dir.file("in.spr"), convert_test::randomSprFile(7, 3, 3, 2, 63, 3, 0));
+    writeBytes(dir.file("in.png"), encode(convert::sciToPng(formats::SciImage{})));
+    writeBytes(dir.file("in.sprite.png"), rgbaPng(3, 3, [](std::size_t i, std::uint8_t* p) {
+                   p[0] = p[1] = p[2] = std::uint8_t(i * 20);
+                   p[3] = 255;
+               }));
     std::vector<std::string> args = c.args;
     for (auto& a : args) {
-        if (a == "IN.sci" || a == "IN.spr") a = dir.file(a == "IN.sci" ? "in.sci" : "in.spr");
+        if (a.rfind("IN.", 0) == 0) a = dir.file("in" + a.substr(2));
         if (a == "OUT") a = dir.file("out");
     }
     ::testing::internal::CaptureStdout();
@@ -255,6 +236,18 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"NegativeBase", {"png2spr", "IN.spr", "OUT", "-1"}, 2},
                       UsageCase{"BaseNotANumber", {"spr2png", "IN.spr", "OUT", "1x"}, 2},
                       UsageCase{"EmptyBase", {"spr2png", "IN.spr", "OUT", ""}, 2},
+                      UsageCase{"DitherUnknown", {"png2sci", "IN.png", "OUT", "--dither", "floyd"}, 2},
+                      UsageCase{"DitherWithoutValue", {"png2sci", "IN.png", "OUT", "--dither"}, 2},
+                      UsageCase{"NoColours", {"png2sci", "IN.png", "OUT", "--colours=0"}, 2},
+                      UsageCase{"MoreColoursThanAPicture", {"png2sci", "IN.png", "OUT", "--colours", "257"}, 2},
+                      UsageCase{"MoreColoursThanASprite",
+                                {"png2spr", "IN.sprite.png", "OUT", "0", "--colours", "255"}, 2},
+                      UsageCase{"ColoursNotANumber", {"png2spr", "IN.sprite.png", "OUT", "0", "--colours", "16k"}, 2},
+                      UsageCase{"DitherWhenWritingAPng", {"sci2png", "IN.sci", "OUT", "--dither", "none"}, 2},
+                      UsageCase{"PictureDitheredBeforeTheFiles", {"png2sci", "--dither=ordered", "IN.png", "OUT"}, 0},
+                      UsageCase{"PictureInFewerColours", {"png2sci", "IN.png", "OUT", "--colours", "256"}, 0},
+                      UsageCase{"SpriteInFewerColours",
+                                {"png2spr", "IN.sprite.png", "OUT", "7", "--colours=4", "--dither", "fs"}, 0},
                       UsageCase{"MissingInput", {"png2sci", "nowhere.png", "OUT"}, 1},
                       UsageCase{"WrongKindOfInput", {"png2sci", "IN.sci", "OUT"}, 1}),
     NamedCase());

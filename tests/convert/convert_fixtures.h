@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -118,6 +119,14 @@ inline std::vector<std::uint8_t> encodeForeignPng(std::uint32_t width, std::uint
     }
     out.resize(size);
     return out;
+}
+
+// A truecolour PNG with alpha, `pixel(i, rgba)` filling pixel i (row by row).
+inline std::vector<std::uint8_t> rgbaPng(std::uint32_t width, std::uint32_t height,
+                                         const std::function<void(std::size_t, std::uint8_t*)>& pixel) {
+    std::vector<std::uint8_t> rgba(4 * std::size_t(width) * height);
+    for (std::size_t i = 0; i < std::size_t(width) * height; ++i) pixel(i, &rgba[4 * i]);
+    return encodeForeignPng(width, height, PNG_FORMAT_RGBA, rgba.data());
 }
 
 }  // namespace convert_test

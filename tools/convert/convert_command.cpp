@@ -41,15 +41,60 @@ bool writePngFile(const PngImage& png, const std::string& path, std::string* err
     return formats::writeFileAtomically(path, bytes, error);
 }
 
-bool parseBase(const std::string& text, std::uint8_t& base) {
+// A whole number 0..most, in at most three digits.
+bool parseSmall(const std::string& text, unsigned most, unsigned& value) {
     if (text.empty() || text.size() > 3) return false;
-    unsigned value = 0;
+    value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + unsigned(c - '0');
     }
-    if (value > 255) return false;
+    return value <= most;
+}
+
+bool parseBase(const std::string& text, std::uint8_t& base) {
+    unsigned value = 0;
+    if (!parseSmall(text, 255, value)) return false;
     base = std::uint8_t(value);
+    return true;
+}
+
+// Takes --dither and --colours (as "--name VALUE" or "--name=VALUE") out of `args` into
+// `options`; false with the reason in `why` for a bad one. `most` is the largest colour count.
+bool takeQuantiseOptions(std::vector<std::string>& args, unsigned most, QuantiseOptions& options, bool& given,
+                         std::string& why) {
+    given = false;
+    for (std::size_t i = 0; i < args.size();) {
+        std::string name = args[i], value;
+        std::size_t equals = name.find('=');
+        bool joined = name.rfind("--", 0) == 0 && equals != std::string::npos;
+        if (joined) value = name.substr(equals + 1), name = name.substr(0, equals);
+        if (name != "--dither" && name != "--colours") {
+            ++i;
+            continue;
+        }
+        if (!joined) {
+            if (i + 1 >= args.size()) {
+                why = name + " needs a value";
+                return false;
+            }
+            value = args[i + 1];
+        }
+        unsigned colours = 0;
+        if (name == "--dither" && !parseDither(value, options.dither)) {
+            why = "--dither is fs, none or ordered, not '" + value + "'";
+            return false;
+        }
+        if (name == "--colours") {
+            if (!parseSmall(value, most, colours) || colours == 0) {
+                why = "--colours is a number 1.." + std::to_string(most) + ", not '" + value + "'";
+                return false;
+            }
+            options.colours = int(colours);
+        }
+        given = true;
+        args.erase(args.begin() + std::ptrdiff_t(i), args.begin() + std::ptrdiff_t(i + (joined ? 1 : 2)));
+    }
     return true;
 }
 
@@ -66,12 +111,12 @@ bool convertSciToPng(const std::string& in, const std::string& out, std::vector<
 }
 
 bool convertPngToSci(const std::string& in, const std::string& out, std::vector<std::string>& notes,
-                     std::string* error) {
+                     std::string* error, const QuantiseOptions& options) {
     PngImage png;
     if (!readPngFile(in, 320, 200, kSciChunkName, png, error)) return false;
     formats::SciImage picture;
     std::string why;
-    if (!pngToSci(png, picture, notes, &why)) return fail(in, why, error);
+    if (!pngToSci(png, picture, notes, &why, options)) return fail(in, why, error);
     return formats::writeFileAtomically(out, formats::serializeSci(picture), error);
 }
 
@@ -86,12 +131,12 @@ bool convertSprToPng(const std::string& in, const std::string& out, std::uint8_t
 }
 
 bool convertPngToSpr(const std::string& in, const std::string& out, std::uint8_t base,
-                     std::vector<std::string>& notes, std::string* error) {
+                     std::vector<std::string>& notes, std::string* error, const QuantiseOptions& options) {
     PngImage png;
     if (!readPngFile(in, kLargestSprite, kLargestSprite, kSprChunkName, png, error)) return false;
     formats::SprImage sprite;
     std::string why;
-    if (!pngToSpr(png, base, sprite, notes, &why)) return fail(in, why, error);
+    if (!pngToSpr(png, base, sprite, notes, &why, options)) return fail(in, why, error);
     std::vector<std::uint8_t> bytes;
     if (!formats::serializeSpr(sprite, bytes, &why)) return fail(in, why, error);
     return formats::writeFileAtomically(out, bytes, error);
@@ -109,6 +154,16 @@ const char* convertUsage() {
            "  --help                        this text\n"
            "  --version                     the version\n"
            "\n"
+           "png2sci and png2spr reduce an image of more colours than fit (256 for a picture, 254\n"
+           "opaque ones for a sprite) with libimagequant, as pngquant does, to a palette of 6-bit\n"
+           "entries as the DAC shows them:\n"
+           "  --dither fs                   Floyd-Steinberg error diffusion (the default): photos\n"
+           "  --dither none                 the nearest colour only: flat art\n"
+           "  --dither ordered              a 4x4 ordered pattern: the look of DOS paint programs\n"
+           "  --colours N                   at most N colours (entries 0..N-1 of a picture's\n"
+           "                                palette, the rest left black and free)\n"
+           "An image that already fits is converted as it is, whatever the options.\n"
+           "\n"
            "Colours: the files hold 6-bit DAC values v (0..63), the PNG shows v*4 + v/16 (a value\n"
            "above 63 shows as its low 6 bits, as on the DAC); an 8-bit value e comes back as e >> 2.\n"
            "What a PNG cannot show (the picture's header, bytes after the pixels, values above 63,\n"
@@ -117,13 +172,13 @@ const char* convertUsage() {
            "saves an edited image; the image still converts.\n"
            "\n"
            "png2sci takes a paletted PNG (its indices are the pixels) or a grey or truecolour one\n"
-           "with at most 256 colours and no transparency (a palette is built, first colour first).\n"
+           "with no transparency (with at most 256 colours, a palette is built, first colour first).\n"
            "\n"
            "Sprites: file value v is PNG index (BASE + v - 1) mod 256, the sprite's colour list\n"
            "sits at palette entries BASE onwards and index BASE (file value 1) is the transparent\n"
            "colour. png2spr takes such a PNG (without the chunk the colour count is the highest\n"
            "value used), or any other PNG of at most 255x255 pixels, each opaque or transparent:\n"
-           "transparent pixels become value 1, the opaque colours (at most 254) the colour list.\n"
+           "transparent pixels become value 1, the opaque colours the colour list.\n"
            "A PNG made by spr2png converts back only with the same BASE.\n"
            "\n"
            "The output is written to a temporary file beside OUT and renamed into place, so OUT is\n"
@@ -131,7 +186,8 @@ const char* convertUsage() {
            "Exit status: 0 done, 1 conversion failed (the reason on standard error), 2 wrong usage.\n";
 }
 
-int runConvert(const std::vector<std::string>& args) {
+int runConvert(const std::vector<std::string>& commandLine) {
+    std::vector<std::string> args = commandLine;
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return cli::printHelp(kProgram, convertUsage());
     if (args.size() == 1 && args[0] == "--version") return cli::printVersion(kProgram, cli::ProgramLicence::gplAsBuilt);
     auto usageError = [](const std::string& why) { return cli::usageError(kProgram, why); };
@@ -140,6 +196,12 @@ int runConvert(const std::vector<std::string>& args) {
     bool picture = command == "sci2png" || command == "png2sci";
     bool sprite = command == "spr2png" || command == "png2spr";
     if (!picture && !sprite) return usageError("unknown command '" + command + "'");
+    QuantiseOptions options;
+    bool optionsGiven = false;
+    std::string why;
+    if (!takeQuantiseOptions(args, picture ? 256 : 254, options, optionsGiven, why)) return usageError(why);
+    if (optionsGiven && (command == "sci2png" || command == "spr2png"))
+        return usageError("--dither and --colours are for png2sci and png2spr");
     std::size_t wanted = picture ? 3 : 4;
     if (args.size() != wanted)
         return usageError(command + " takes " + std::to_string(wanted - 1) + " arguments, not " +
@@ -150,9 +212,9 @@ int runConvert(const std::vector<std::string>& args) {
     std::vector<std::string> notes;
     std::string error;
     bool ok = command == "sci2png"   ? convertSciToPng(args[1], args[2], notes, &error)
-              : command == "png2sci" ? convertPngToSci(args[1], args[2], notes, &error)
+              : command == "png2sci" ? convertPngToSci(args[1], args[2], notes, &error, options)
               : command == "spr2png" ? convertSprToPng(args[1], args[2], base, notes, &error)
-                                     : convertPngToSpr(args[1], args[2], base, notes, &error);
+                                     : convertPngToSpr(args[1], args[2], base, notes, &error, options);
     for (const std::string& note : notes) std::fprintf(stderr, "%s: note: %s\n", kProgram, note.c_str());
     if (!ok) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "colour_quantise.h"
+
 namespace convert {
 
 // Each reads `in` whole, converts it (picture_png.h, sprite_png.h) and writes `out` through
@@ -15,11 +17,11 @@ namespace convert {
 bool convertSciToPng(const std::string& in, const std::string& out, std::vector<std::string>& notes,
                      std::string* error);
 bool convertPngToSci(const std::string& in, const std::string& out, std::vector<std::string>& notes,
-                     std::string* error);
+                     std::string* error, const QuantiseOptions& options = {});
 bool convertSprToPng(const std::string& in, const std::string& out, std::uint8_t base,
                      std::vector<std::string>& notes, std::string* error);
 bool convertPngToSpr(const std::string& in, const std::string& out, std::uint8_t base,
-                     std::vector<std::string>& notes, std::string* error);
+                     std::vector<std::string>& notes, std::string* error, const QuantiseOptions& options = {});
 
 // The usage text that --help prints.
 const char* convertUsage();

@@ -22,24 +22,42 @@ const PngChunk* findChunk(const PngImage& png, const std::string& name) {
     return nullptr;
 }
 
-bool pictureFromColours(const PngImage& png, formats::SciImage& out, std::string* error) {
+// The picture reduced by the quantiser to `colours` entries from 0 on.
+bool pictureQuantised(const std::vector<std::uint8_t>& rgba, int colours, Dither dither, formats::SciImage& out,
+                      std::vector<std::string>& notes, std::string* error) {
+    QuantisedImage q;
+    if (!quantiseImage(rgba, kWidth, kHeight, {}, colours, dither, q, error)) return false;
+    std::copy(q.indices.begin(), q.indices.end(), out.pixels.begin());
+    for (std::size_t i = 0; i < q.colours.size(); ++i)
+        std::copy_n(q.colours[i].begin(), 3, out.palette.begin() + std::ptrdiff_t(3 * i));
+    notes.push_back("the image has more than " + std::to_string(colours) + " colours; reduced to " +
+                    std::to_string(q.colours.size()));
+    return true;
+}
+
+// Truecolour pixels (RGBA) into the picture: a palette of their colours, first colour first,
+// when they fit in `colours`, else quantised.
+bool pictureFromColours(const std::vector<std::uint8_t>& rgba, int colours, Dither dither, formats::SciImage& out,
+                        std::vector<std::string>& notes, std::string* error) {
     std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
-    std::size_t count = std::size_t(png.width) * png.height;
+    std::size_t count = std::size_t(kWidth) * kHeight;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = png.pixels.data() + 4 * i;
+        const std::uint8_t* p = rgba.data() + 4 * i;
         if (p[3] != 255) {
             if (error)
-                *error = "pixel (" + std::to_string(i % png.width) + ", " + std::to_string(i / png.width) +
+                *error = "pixel (" + std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth) +
                          ") is not opaque; a picture has no transparency";
             return false;
         }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = rgba.data() + 4 * i;
         std::uint32_t rgb = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
         auto found = indexOf.find(rgb);
         if (found == indexOf.end()) {
-            if (indexOf.size() == 256) {
-                if (error)
-                    *error = "the image has more than 256 colours; reduce it to 256 (an indexed PNG) first";
-                return false;
+            if (indexOf.size() == std::size_t(colours)) {
+                out.palette.fill(0);
+                return pictureQuantised(rgba, colours, dither, out, notes, error);
             }
             std::uint8_t index = std::uint8_t(indexOf.size());
             found = indexOf.emplace(rgb, index).first;
@@ -74,8 +92,8 @@ PngImage sciToPng(const formats::SciImage& picture) {
     return png;
 }
 
-bool pngToSci(const PngImage& png, formats::SciImage& out, std::vector<std::string>& notes,
-              std::string* error) {
+bool pngToSci(const PngImage& png, formats::SciImage& out, std::vector<std::string>& notes, std::string* error,
+              const QuantiseOptions& options) {
     if (png.width != kWidth || png.height != kHeight) {
         if (error)
             *error = "a picture is 320 x 200 pixels, this image is " + std::to_string(png.width) + " x " +
@@ -94,9 +112,18 @@ bool pngToSci(const PngImage& png, formats::SciImage& out, std::vector<std::stri
         std::copy_n(chunk->data.begin() + 1, formats::kSciHeaderSize, out.header.begin());
         out.trailing.assign(chunk->data.begin() + kChunkFixedSize, chunk->data.end());
     }
+    int colours = options.colours > 0 ? options.colours : 256;
     if (!png.paletted) {
         if (chunk) notes.push_back("the image is no longer paletted; its palette is built from its colours");
-        return pictureFromColours(png, out, error);
+        return pictureFromColours(png.pixels, colours, options.dither, out, notes, error);
+    }
+    if (*std::max_element(png.pixels.begin(), png.pixels.end()) >= colours) {
+        // Entries from `colours` on must stay free: the picture is built again from what it shows.
+        std::vector<std::uint8_t> rgba(4 * png.pixels.size(), 255);
+        for (std::size_t i = 0; i < png.pixels.size(); ++i)
+            for (std::size_t c = 0; c < 3; ++c)
+                rgba[4 * i + c] = png.pixels[i] < png.palette.size() ? png.palette[png.pixels[i]][c] : 0;
+        return pictureFromColours(rgba, colours, options.dither, out, notes, error);
     }
     std::copy(png.pixels.begin(), png.pixels.end(), out.pixels.begin());
     const std::uint8_t* stored = chunk ? chunk->data.data() + 1 + formats::kSciHeaderSize : nullptr;

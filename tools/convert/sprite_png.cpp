@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::uint8_t kChunkFormat = 1;
 constexpr std::size_t kChunkFixedSize = 5;  // format, base, width, height, count
+constexpr int kMostOpaqueColours = 254;     // file values 2..255
 
 std::uint8_t indexOfValue(std::uint8_t value, std::uint8_t base) { return std::uint8_t(base + value - 1); }
 std::uint8_t valueOfIndex(std::uint8_t index, std::uint8_t base) { return std::uint8_t(index - base + 1); }
@@ -45,51 +46,69 @@ void spriteFromIndices(const PngImage& png, std::uint8_t base, std::size_t count
     }
 }
 
-bool spriteFromColours(const PngImage& png, formats::SprImage& out, std::string* error) {
+// Any image as straight RGBA, four bytes a pixel.
+std::vector<std::uint8_t> rgbaOf(const PngImage& png) {
+    if (!png.paletted) return png.pixels;
+    std::vector<std::uint8_t> rgba(4 * png.pixels.size(), 0);
+    for (std::size_t i = 0; i < png.pixels.size(); ++i) {
+        std::uint8_t index = png.pixels[i];
+        if (index < png.palette.size()) std::copy_n(png.palette[index].begin(), 3, rgba.begin() + 4 * i);
+        rgba[4 * i + 3] = paletteAlpha(png, index);
+    }
+    return rgba;
+}
+
+// The opaque pixels reduced by the quantiser to `colours` list entries from 1 on.
+bool spriteQuantised(const PngImage& png, const std::vector<std::uint8_t>& rgba, int colours, Dither dither,
+                     formats::SprImage& out, std::vector<std::string>& notes, std::string* error) {
     std::size_t count = std::size_t(png.width) * png.height;
-    auto rgbaAt = [&](std::size_t i, std::uint8_t rgba[4]) {
-        if (png.paletted) {
-            std::uint8_t index = png.pixels[i];
-            if (index < png.palette.size())
-                std::copy_n(png.palette[index].begin(), 3, rgba);
-            else
-                std::fill_n(rgba, 3, 0);
-            rgba[3] = paletteAlpha(png, index);
-        } else {
-            std::copy_n(png.pixels.data() + 4 * i, 4, rgba);
-        }
-    };
-    std::unordered_map<std::uint32_t, std::uint8_t> valueOf;
-    out.colours.assign(3, 0);  // list entry 0: the transparent colour
-    out.pixels.resize(count);
+    std::vector<bool> opaque(count);
+    for (std::size_t i = 0; i < count; ++i) opaque[i] = rgba[4 * i + 3] == 255;
+    QuantisedImage q;
+    if (!quantiseImage(rgba, png.width, png.height, opaque, colours, dither, q, error)) return false;
+    out.colours.resize(3);  // the transparent colour stays
+    for (const auto& c : q.colours) out.colours.insert(out.colours.end(), c.begin(), c.end());
+    for (std::size_t i = 0; i < count; ++i) out.pixels[i] = opaque[i] ? std::uint8_t(q.indices[i] + 2) : 1;
+    notes.push_back("the image has more than " + std::to_string(colours) + " opaque colours; reduced to " +
+                    std::to_string(q.colours.size()));
+    return true;
+}
+
+// List entry 0 the transparent colour (the first transparent pixel's, else black), then the
+// opaque colours, first colour first, when they fit in `colours`, else quantised.
+bool spriteFromColours(const PngImage& png, int colours, Dither dither, formats::SprImage& out,
+                       std::vector<std::string>& notes, std::string* error) {
+    std::size_t count = std::size_t(png.width) * png.height;
+    std::vector<std::uint8_t> rgba = rgbaOf(png);
+    out.colours.assign(3, 0);
     bool transparentSeen = false;
     for (std::size_t i = 0; i < count; ++i) {
-        std::uint8_t rgba[4];
-        rgbaAt(i, rgba);
-        if (rgba[3] == 0) {
-            if (!transparentSeen)
-                for (int c = 0; c < 3; ++c) out.colours[c] = dacTo6(rgba[c]);
-            transparentSeen = true;
-            out.pixels[i] = 1;
-            continue;
-        }
-        if (rgba[3] != 255) {
+        std::uint8_t alpha = rgba[4 * i + 3];
+        if (alpha != 0 && alpha != 255) {
             if (error)
                 *error = pixelName(png, i) + " is semi-transparent; a sprite pixel is either opaque or "
                          "transparent";
             return false;
         }
-        std::uint32_t rgb = std::uint32_t(rgba[0]) << 16 | std::uint32_t(rgba[1]) << 8 | rgba[2];
+        if (alpha == 0 && !transparentSeen)
+            for (int c = 0; c < 3; ++c) out.colours[c] = dacTo6(rgba[4 * i + c]);
+        transparentSeen = transparentSeen || alpha == 0;
+    }
+    std::unordered_map<std::uint32_t, std::uint8_t> valueOf;
+    out.pixels.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = rgba.data() + 4 * i;
+        if (p[3] == 0) {
+            out.pixels[i] = 1;
+            continue;
+        }
+        std::uint32_t rgb = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
         auto found = valueOf.find(rgb);
         if (found == valueOf.end()) {
-            if (valueOf.size() == 254) {
-                if (error)
-                    *error = "the image has more than 254 opaque colours; a sprite holds 255 colours, "
-                             "the first of them the transparent one";
-                return false;
-            }
+            if (valueOf.size() == std::size_t(colours))
+                return spriteQuantised(png, rgba, colours, dither, out, notes, error);
             found = valueOf.emplace(rgb, std::uint8_t(valueOf.size() + 2)).first;
-            for (int c = 0; c < 3; ++c) out.colours.push_back(dacTo6(rgba[c]));
+            for (int c = 0; c < 3; ++c) out.colours.push_back(dacTo6(p[c]));
         }
         out.pixels[i] = found->second;
     }
@@ -122,8 +141,9 @@ PngImage sprToPng(const formats::SprImage& sprite, std::uint8_t base) {
     return png;
 }
 
-bool pngToSpr(const PngImage& png, std::uint8_t base, formats::SprImage& out,
-              std::vector<std::string>& notes, std::string* error) {
+bool pngToSpr(const PngImage& png, std::uint8_t base, formats::SprImage& out, std::vector<std::string>& notes,
+              std::string* error, const QuantiseOptions& options) {
+    int colours = options.colours > 0 ? options.colours : kMostOpaqueColours;
     if (png.width > 255 || png.height > 255) {
         if (error)
             *error = "a sprite is at most 255 x 255 pixels, this image is " + std::to_string(png.width) + " x " +
@@ -178,14 +198,15 @@ bool pngToSpr(const PngImage& png, std::uint8_t base, formats::SprImage& out,
             if (alpha == 0 && index != base) otherTransparent = true;
             highest = std::max(highest, valueOfIndex(index, base));
         }
-        if (!otherTransparent) {
+        if (!otherTransparent && highest <= colours + 1) {
             spriteFromIndices(png, base, highest, nullptr, out);
             return true;
         }
-        notes.push_back("the image's transparent colour is not palette index " + std::to_string(base) +
-                        "; its colour list is built from what it shows");
+        if (otherTransparent)
+            notes.push_back("the image's transparent colour is not palette index " + std::to_string(base) +
+                            "; its colour list is built from what it shows");
     }
-    return spriteFromColours(png, out, error);
+    return spriteFromColours(png, colours, options.dither, out, notes, error);
 }
 
 }  // namespace convert

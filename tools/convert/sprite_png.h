@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A .spr sprite as a paletted PNG and back, for a given palette base.
 #pragma once
+#include "colour_quantise.h"
 #include "png_codec.h"
 #include "spr_format.h"
 
@@ -32,9 +33,11 @@ PngImage sprToPng(const formats::SprImage& sprite, std::uint8_t base);
 //   palette entries base.., dacTo6, 0 past the PNG's palette);
 // - any other PNG whose pixels are fully opaque or fully transparent: transparent pixels become
 //   file value 1 (list entry 0, the colour of the first of them or black), the opaque colours
-//   list entries 1.. in order of first appearance (at most 254 of them).
+//   list entries 1.. in order of first appearance (at most 254 of them, or options.colours);
+//   with more, the opaque pixels are quantised (colour_quantise.h) to that many, dithered as
+//   options.dither says. So is a paletted PNG without the chunk whose highest value needs more.
 // Semi-transparent pixels are refused. `notes` receives remarks worth showing (never errors).
-bool pngToSpr(const PngImage& png, std::uint8_t base, formats::SprImage& out,
-              std::vector<std::string>& notes, std::string* error);
+bool pngToSpr(const PngImage& png, std::uint8_t base, formats::SprImage& out, std::vector<std::string>& notes,
+              std::string* error, const QuantiseOptions& options = {});
 
 }  // namespace convert
