@@ -47,13 +47,7 @@ std::uint8_t nearestColour(const std::vector<std::array<std::uint8_t, 3>>& shown
 
 }  // namespace
 
-bool parseDither(const std::string& text, Dither& dither) {
-    if (text == "fs") dither = Dither::floydSteinberg;
-    else if (text == "none") dither = Dither::none;
-    else if (text == "ordered") dither = Dither::ordered;
-    else return false;
-    return true;
-}
+bool quantiserLinked() { return true; }
 
 bool quantiseImage(const std::vector<std::uint8_t>& rgba, std::uint32_t width, std::uint32_t height,
                    const std::vector<bool>& opaque, int colours, Dither dither, QuantisedImage& out,

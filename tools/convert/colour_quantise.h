@@ -23,7 +23,17 @@ struct QuantiseOptions {
 };
 
 // Parses "fs", "none" or "ordered".
-bool parseDither(const std::string& text, Dither& dither);
+inline bool parseDither(const std::string& text, Dither& dither) {
+    if (text == "fs") dither = Dither::floydSteinberg;
+    else if (text == "none") dither = Dither::none;
+    else if (text == "ordered") dither = Dither::ordered;
+    else return false;
+    return true;
+}
+
+// False in a build without libimagequant (a cross build for which it was not built), where
+// quantiseImage refuses with a message: the converter is then under the MIT licence alone.
+bool quantiserLinked();
 
 struct QuantisedImage {
     std::vector<std::uint8_t> indices;                // one per pixel, row by row

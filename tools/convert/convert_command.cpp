@@ -189,7 +189,10 @@ const char* convertUsage() {
 int runConvert(const std::vector<std::string>& commandLine) {
     std::vector<std::string> args = commandLine;
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return cli::printHelp(kProgram, convertUsage());
-    if (args.size() == 1 && args[0] == "--version") return cli::printVersion(kProgram, cli::ProgramLicence::gplAsBuilt);
+    if (args.size() == 1 && args[0] == "--version") {
+        using cli::ProgramLicence;
+        return cli::printVersion(kProgram, quantiserLinked() ? ProgramLicence::gplAsBuilt : ProgramLicence::mit);
+    }
     auto usageError = [](const std::string& why) { return cli::usageError(kProgram, why); };
     if (args.empty()) return usageError("no command given");
     const std::string& command = args[0];
