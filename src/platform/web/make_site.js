@@ -12,6 +12,7 @@
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+const { promisify } = require('util');
 const zlib = require('zlib');
 
 // PNG is compressed already.
@@ -31,10 +32,14 @@ function replaceOnce(text, from, to, where) {
   return text.slice(0, at) + to + text.slice(at + from.length);
 }
 
-function compressed(bytes, ext) {
+// Brotli at its highest quality takes seconds for the wasm and the data package: they are
+// compressed at once, on node's worker threads.
+const brotli = typeof zlib.brotliCompress === 'function' ? promisify(zlib.brotliCompress) : null;
+
+async function compressed(bytes, ext) {
   const twins = [['.gz', zlib.gzipSync(bytes, { level: 9 })]];
-  if (typeof zlib.brotliCompressSync === 'function') {
-    twins.push(['.br', zlib.brotliCompressSync(bytes, { params: {
+  if (brotli) {
+    twins.push(['.br', await brotli(bytes, { params: {
       [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
       [zlib.constants.BROTLI_PARAM_MODE]: ext === '.wasm' || ext === '.data'
         ? zlib.constants.BROTLI_MODE_GENERIC : zlib.constants.BROTLI_MODE_TEXT,
@@ -43,7 +48,7 @@ function compressed(bytes, ext) {
   return twins.filter(([, twin]) => twin.length < bytes.length);
 }
 
-function makeSite(out, pageDir, programDir, poster, licenceDir) {
+async function makeSite(out, pageDir, programDir, poster, licenceDir) {
   const leaves = new Map();  // name -> bytes
   for (const name of fs.readdirSync(programDir)) leaves.set(name, fs.readFileSync(path.join(programDir, name)));
   for (const name of fs.readdirSync(pageDir)) {
@@ -66,19 +71,27 @@ function makeSite(out, pageDir, programDir, poster, licenceDir) {
     `src="${pageName}"`, 'index.html');
   files.set('index.html', Buffer.from(index));
 
-  // Written beside the old site and then put in its place, so the old one is whole until then.
+  // Written beside the old site and then put in its place, so the old one is whole until then;
+  // a site that could not be written whole is not left behind.
   const fresh = `${out}.new-${process.pid}`;
   fs.rmSync(fresh, { recursive: true, force: true });
   fs.mkdirSync(fresh, { recursive: true });
-  for (const [name, bytes] of files) {
-    fs.writeFileSync(path.join(fresh, name), bytes);
-    const ext = path.extname(name);
-    if (!compressible.has(ext)) continue;
-    for (const [suffix, twin] of compressed(bytes, ext)) fs.writeFileSync(path.join(fresh, name + suffix), twin);
-  }
-  fs.mkdirSync(path.join(fresh, 'licences'));
-  for (const name of fs.readdirSync(licenceDir)) {
-    fs.copyFileSync(path.join(licenceDir, name), path.join(fresh, 'licences', name));
+  try {
+    await Promise.all([...files].map(async ([name, bytes]) => {
+      fs.writeFileSync(path.join(fresh, name), bytes);
+      const ext = path.extname(name);
+      if (!compressible.has(ext)) return;
+      for (const [suffix, twin] of await compressed(bytes, ext)) {
+        fs.writeFileSync(path.join(fresh, name + suffix), twin);
+      }
+    }));
+    fs.mkdirSync(path.join(fresh, 'licences'));
+    for (const name of fs.readdirSync(licenceDir)) {
+      fs.copyFileSync(path.join(licenceDir, name), path.join(fresh, 'licences', name));
+    }
+  } catch (e) {
+    fs.rmSync(fresh, { recursive: true, force: true });
+    throw e;
   }
   const old = `${out}.old-${process.pid}`;
   if (fs.existsSync(out)) fs.renameSync(out, old);
@@ -94,10 +107,8 @@ if (require.main === module) {
     console.error('usage: make_site.js OUT PAGE_DIR PROGRAM_DIR POSTER_PNG LICENCE_DIR');
     process.exit(2);
   }
-  try {
-    makeSite(out, pageDir, programDir, poster, licenceDir);
-  } catch (e) {
+  makeSite(out, pageDir, programDir, poster, licenceDir).catch((e) => {
     console.error(`make_site: ${e.message}`);
     process.exit(1);
-  }
+  });
 }

@@ -120,20 +120,24 @@ test('files that compress get a gzip and a brotli twin of the same bytes, the ot
   fs.rmSync(inputs.top, { recursive: true, force: true });
 });
 
-test('a page the site cannot be made of gives one line and leaves the old site as it was', () => {
+test('inputs the site cannot be made of give one line and leave the old site as it was', () => {
   const cases = [
-    ['page.js', '// no table\n', 'page.js must hold "const siteFiles = {};" once'],
-    ['page.js', 'const siteFiles = {};\nconst siteFiles = {};\n', 'page.js must hold "const siteFiles = {};" once'],
-    ['index.html', '<script src="main.js"></script>\n', 'index.html must hold "src=\\"page.js\\"" once'],
+    ['page.js', '// no table\n', /^make_site: page.js must hold "const siteFiles = \{\};" once\n$/],
+    ['page.js', 'const siteFiles = {};\nconst siteFiles = {};\n', /^make_site: page.js must hold .* once\n$/],
+    ['index.html', '<script src="main.js"></script>\n', /^make_site: index.html must hold "src=\\"page.js\\"" once\n$/],
+    // Found only once the new site is half written.
+    ['licences/a folder/x.txt', 'not a licence\n', /^make_site: EISDIR: [^\n]*a folder[^\n]*\n$/],
   ];
   for (const [file, content, message] of cases) {
     const inputs = makeInputs();
     assert.strictEqual(make(inputs).status, 0);
     const old = siteContent(inputs.site);
-    fs.writeFileSync(path.join(inputs.page, file), content);
+    const changed = file.startsWith('licences/') ? path.join(inputs.top, file) : path.join(inputs.page, file);
+    fs.mkdirSync(path.dirname(changed), { recursive: true });
+    fs.writeFileSync(changed, content);
     const run = make(inputs);
     assert.strictEqual(run.status, 1, file);
-    assert.strictEqual(run.stderr, `make_site: ${message}\n`);
+    assert.match(run.stderr, message);
     assert.deepStrictEqual(siteContent(inputs.site), old, file);
     assert.deepStrictEqual(fs.readdirSync(inputs.top).sort(), ['licences', 'page', 'poster.png', 'program', 'site'],
       file);
