@@ -239,7 +239,7 @@ TEST_F(TextImageTest, TheCursorIsTwoScanLinesInItsCellWhenShown) {
 }
 
 TEST(CursorBlink, EightRefreshesOnAndEightOff) {
-    const std::int64_t half = 8 * kRefreshPeriodNs;
+    const std::int64_t half = 114145520;  // eight refreshes of 14.26819 ms (70.086 Hz)
     EXPECT_TRUE(cursorShownAt(0));
     EXPECT_TRUE(cursorShownAt(half - 1));
     EXPECT_FALSE(cursorShownAt(half));
