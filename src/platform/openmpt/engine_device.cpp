@@ -17,6 +17,9 @@ constexpr std::int64_t kIdlePollNs = 1000000;  // rest of a poll that finds noth
 // A device that has taken no sound for this long has gone (unplugged, or its output no longer
 // drains), and the song it was playing can no longer pace the program.
 constexpr std::int64_t kDeviceGoneNs = 1000000000;
+// A plain read of a silent meter waits at most this long for a note on its channel, as on the
+// virtual clock, and then reads 0.
+constexpr std::int64_t kQuietReadNs = 2000000000;
 constexpr std::int64_t kAwakeGapNs = 500000000;  // polls further apart (a scene step is 215 ms) were no wait
 
 struct DeviceEngine {
@@ -25,6 +28,7 @@ struct DeviceEngine {
     std::atomic<std::uint64_t> head{0};
     std::atomic<std::uint64_t> tail{0};
 
+    std::int64_t tracedLatencyNs = -1;  // the device latency the trace gives last
     std::int64_t lastPositionReadNs = 0;
     std::int64_t lastReleaseNs = 0;
     std::int64_t awakeSinceNs = 0;
@@ -60,6 +64,16 @@ bool deviceGone(const DeviceTiming& t, std::int64_t now) {
     return now - std::max(t.lastTakenNs, de.awakeSinceNs) > kDeviceGoneNs;
 }
 
+// The trace says how far the sound comes after the picture's clock whenever that changes, so that a
+// trace of a real run can be held against a headless one.
+void traceLatency() {
+    std::int64_t latency = deviceLatencyNs();
+    if (latency == de.tracedLatencyNs || !traceEnabled()) return;
+    de.tracedLatencyNs = latency;
+    traceEvent("latency %lld.%03lld", static_cast<long long>(latency / 1000000),
+               static_cast<long long>(latency / 1000 % 1000));
+}
+
 // Applies what has been heard by now; returns when the next event is due: the next one rendered,
 // or, when all rendered ones are heard, the first frame not rendered yet (no event can be heard
 // earlier). Before the device has played anything, now + kIdlePollNs.
@@ -75,6 +89,7 @@ std::int64_t releaseHeard() {
             engineCore.mixing = false;
             discardEvents();
         } else {
+            traceLatency();
             std::uint64_t tail = de.tail.load(std::memory_order_relaxed);
             std::uint64_t head = de.head.load(std::memory_order_acquire);
             while (tail != head && de.ring[tail % kRingSize].frame <= t.heard) {
@@ -133,6 +148,7 @@ void engineBeginMixing(std::uint8_t channels, std::uint8_t reserved) {
     deviceUnlockSong();
     engineCore.mixing = true;
     deviceStartOutput();
+    traceLatency();
 }
 
 void enginePlay() {
@@ -162,10 +178,13 @@ std::uint8_t engineSongPosition(std::uint8_t) {
 std::uint8_t engineChannelLevel(std::uint8_t channel, std::uint8_t value) {
     std::int64_t next = releaseHeard();
     // A plain read of a silent meter is a poller waiting for a note: it can only read again, so
-    // rest until the next event is heard. Never between a read and its set.
-    if (value == 255 && channel < kGdmChannels && engineCore.meters[channel] == 0) {
-        deviceRestUntil(next);
-        releaseHeard();
+    // rest until a note on that channel is heard, as the virtual machine's engine does; the first
+    // read of a poll then sees it, whatever the other channels do meanwhile, so a trace of the
+    // window follows the headless one. Never between a read and its set.
+    std::int64_t giveUp = deviceNowNs() + kQuietReadNs;
+    while (value == 255 && channel < kGdmChannels && engineCore.meters[channel] == 0 && deviceNowNs() < giveUp) {
+        deviceRestUntil(std::min(next, giveUp));
+        next = releaseHeard();
     }
     return coreChannelLevel(channel, value);
 }

@@ -50,6 +50,8 @@ void deviceEndSound();
 // Under the song's lock, after the song was rewound: the same, and the song starts from here.
 void deviceSongStarts();
 DeviceTiming deviceTiming(std::int64_t nowNs);
+// The time from a frame taken by the device to its being heard, as the engine reckons it now.
+std::int64_t deviceLatencyNs();
 // Gives the processor away until `untilNs` (the backend may wake earlier); may end the program as
 // the backend's own waits do.
 void deviceRestUntil(std::int64_t untilNs);

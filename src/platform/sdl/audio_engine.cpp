@@ -196,6 +196,8 @@ DeviceTiming deviceTiming(std::int64_t nowNs) {
     return t;
 }
 
+std::int64_t deviceLatencyNs() { return sd.latencyNs; }
+
 // A closed window or Ctrl-C ends the program from here.
 void deviceRestUntil(std::int64_t untilNs) {
     windowCheckQuit();

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,11 +28,13 @@
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
 #include "../common/published_screen.h"
+#include "../common/real_time_trace.h"
 #include "../common/standard_streams.h"
 #include "../common/terminal_output.h"
 #include "../common/vga_state.h"
 #include "../program_identity.h"
 #include "../services.h"
+#include "../trace.h"
 #include "event_wait.h"
 #include "full_screen.h"
 #include "../common/key_map.h"
@@ -88,6 +91,7 @@ void runDemo(int (*entry)()) {
     pthread_setname_np(pthread_self(), "snv-demo");  // for the benchmark's share of each thread
     int status = runProgramEntry(entry, programName);
     terminalEndLine();
+    realTimeTraceExit(status);
     screenPublish();  // the last screen, which stays after a normal end
     demoStatus.store(status);
     {
@@ -132,6 +136,15 @@ struct Hardware {
     bool forcePresent = true;  // draw even if unchanged (resize, expose)
 };
 
+// Writes out the trace, if one was asked for; false (with a line on the standard error) when it
+// could not be written whole.
+bool endTrace() {
+    std::string error;
+    if (realTimeTraceEnd(&error)) return true;
+    std::fprintf(stderr, "%s: %s\n", programName, error.c_str());
+    return false;
+}
+
 // A close or Ctrl-C: the demo thread is asked to end and given kQuitGraceNs to leave its wait;
 // then the window goes and the process ends at once. The sound device is left to the process's
 // end, which silences it at once, where closing it would first play two more buffers (46 ms).
@@ -147,6 +160,7 @@ struct Hardware {
         else hw.demo.detach();
     }
     std::fflush(stdout);
+    endTrace();
     presenterClose(hw.presenter);
     SDL_DestroyWindow(hw.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -163,7 +177,9 @@ void requestQuit(Hardware& hw, int status) {
 }
 
 void pushKey(BiosKey key) {
-    if (keyBufferPush(key.character, key.scanCode)) machineKeysArrived();  // a full buffer drops it
+    bool taken = keyBufferPush(key.character, key.scanCode);  // a full buffer drops it
+    traceEvent("keypress %u %u%s", unsigned(key.character), unsigned(key.scanCode), taken ? "" : " dropped");
+    if (taken) machineKeysArrived();
 }
 
 // The picture as the window shows it now, saved; one line on the standard error says where.
@@ -280,6 +296,12 @@ int readCommandLine(int argc, char** argv, WindowOptions* options) {
     // Screenshots go to the folder the user started in, whatever folder the program runs in. One
     // that cannot be opened is told of when a screenshot is asked for.
     screenshotFolderRemember(&error);
+    // The trace, too, is named from there.
+    if (!options->traceFile.empty()) {
+        std::error_code failed;
+        std::filesystem::path whole = std::filesystem::absolute(options->traceFile, failed);
+        if (!failed) options->traceFile = whole.string();
+    }
     if (!options->dataFolder.empty() && chdir(options->dataFolder.c_str()) != 0) {
         std::fprintf(stderr, "%s: cannot change into the data folder '%s': %s\n", program, options->dataFolder.c_str(),
                      std::strerror(errno));
@@ -402,6 +424,15 @@ int platformStart(int argc, char** argv, int (*entry)()) {
     clockStart = std::chrono::steady_clock::now();
     presentScreen(hw.presenter, windowNowNs(), true);  // the first frame, before the program runs
 
+    // The trace file is made only once the window shows, so a start that fails leaves any file of
+    // that name as it was.
+    if (!options.traceFile.empty() && !realTimeTraceStart(options.traceFile, &error)) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        presenterClose(hw.presenter);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return kStatusFailed;
+    }
     hw.demo = std::thread(runDemo, entry);
     runHardware(hw);
 
@@ -409,5 +440,6 @@ int platformStart(int argc, char** argv, int (*entry)()) {
     SDL_DestroyWindow(window);
     SDL_Quit();
     std::fflush(stdout);
+    if (!endTrace() && hw.exitStatus == 0) return kStatusFailed;
     return hw.exitStatus;
 }

@@ -62,7 +62,7 @@ bool parseWindowOptions(int argc, char** argv, WindowOptions* options, std::stri
                 hasValue = true;
             }
         }
-        bool takesValue = name == "--window" || name == "--scale" || name == "--data";
+        bool takesValue = name == "--window" || name == "--scale" || name == "--data" || name == "--trace";
         if (takesValue && !hasValue) {
             if (i + 1 >= argc) {
                 *error = "option '" + name + "' requires a value";
@@ -86,6 +86,12 @@ bool parseWindowOptions(int argc, char** argv, WindowOptions* options, std::stri
                 return false;
             }
             options->dataFolder = value;
+        } else if (name == "--trace") {
+            if (value.empty()) {
+                *error = "option '--trace' requires a file name";
+                return false;
+            }
+            options->traceFile = value;
         } else if (arg.size() > 1 && arg[0] == '-') {
             *error = "unrecognized option '" + arg + "'";
             return false;
@@ -116,6 +122,9 @@ std::string windowHelpText(const char* program, const char* summary) {
            "                       smoothly, so every pixel is the same size\n"
            "      --scale=integer  whole-number scales only: crisp, larger borders\n"
            "      --scale=square   320x200 at 8:5, every pixel a square: no 4:3 correction\n"
+           "      --trace=FILE     write the trace of the run to FILE as it goes: every display,\n"
+           "                       console, key, clock and engine event with its time since the\n"
+           "                       start, as snorkelvisan-record --trace writes it\n"
            "  -h, --help           show this help and exit\n"
            "      --version        show the version and exit\n"
            "\n"

@@ -14,6 +14,7 @@ struct WindowOptions {
     int height = 720;
     Scaling scaling = Scaling::aspect;
     std::string dataFolder;  // empty: the current folder
+    std::string traceFile;   // --trace: where the run's trace goes; empty: none
 };
 
 // Reads `argv[1..argc-1]` into *options. False with *error set to the one-line reason (naming

@@ -205,6 +205,10 @@ DeviceTiming deviceTiming(std::int64_t nowNs) {
     return DeviceTiming{heard, rendered, heard, nowNs, we.lastReadChangeNs, shared.state.load() < 0};
 }
 
+std::int64_t deviceLatencyNs() {
+    return std::int64_t(shared.latencyFrames.load()) * 1000000000 / std::int64_t(engineCore.player.format.rate);
+}
+
 void deviceRestUntil(std::int64_t untilNs) { webSleepUntil(std::min(untilNs, webNowNs() + kLongestRestNs)); }
 
 extern "C" {
