@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// snv_compare_traces: holds the trace of a run in the window against the trace of the same run on
-// the virtual machine.
+// snv_compare_traces: holds the trace of a real run (in the window, or the page's) against the
+// trace of the same run on the virtual machine; "the window" below stands for either.
 //
 // Both must hold the same events in the same order, frame hashes and all, and each event of the
 // program must come within one retrace plus the sound device's latency (as the window's engine
@@ -124,7 +124,7 @@ int compare(const char* what, const std::vector<Line>& window, const std::vector
         const Line& w = window[i];
         const Line& h = headless[i];
         if (w.event != h.event) {
-            std::printf("the %s differ at window line %d and headless line %d:\n  window:   %.3f %s\n  headless: %.3f %s\n",
+            std::printf("the %s differ at real line %d and headless line %d:\n  real:     %.3f %s\n  headless: %.3f %s\n",
                         what, w.number, h.number, w.ms, w.event.c_str(), h.ms, h.event.c_str());
             return faults + 1;
         }
@@ -135,11 +135,11 @@ int compare(const char* what, const std::vector<Line>& window, const std::vector
         double off = w.ms - (c.start + c.rate * h.ms);
         *worstMs = std::max(*worstMs, std::fabs(off));
         if (timed && std::fabs(off) > toleranceMs && ++faults <= 10)
-            std::printf("%s: window line %d comes %.3f ms from its twin (line %d), more than %.3f: %s\n", what, w.number,
+            std::printf("%s: real line %d comes %.3f ms from its twin (line %d), more than %.3f: %s\n", what, w.number,
                         off, h.number, toleranceMs, w.event.c_str());
     }
     if (window.size() != headless.size()) {
-        std::printf("the %s differ in number: %zu in the window, %zu headless\n", what, window.size(), headless.size());
+        std::printf("the %s differ in number: %zu in the real run, %zu headless\n", what, window.size(), headless.size());
         ++faults;
     }
     return faults;
@@ -147,7 +147,7 @@ int compare(const char* what, const std::vector<Line>& window, const std::vector
 
 int printKeyTime(const Trace& window, const Trace& headless) {
     if (window.keys.empty()) {
-        std::fprintf(stderr, "snv_compare_traces: the window's trace has no key\n");
+        std::fprintf(stderr, "snv_compare_traces: the real run's trace has no key\n");
         return 1;
     }
     int keyLine = window.keys[0].number;
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     if (!readTrace(argv[argc - 2], &window) || !readTrace(argv[argc - 1], &headless)) return 2;
     if (keyTime) return printKeyTime(window, headless);
     if (window.program.size() < 100) {
-        std::printf("the window's trace holds only %zu events of the program\n", window.program.size());
+        std::printf("the real run's trace holds only %zu events of the program\n", window.program.size());
         return 1;
     }
     if (window.sound.empty() || headless.sound.empty()) {
@@ -194,14 +194,14 @@ int main(int argc, char** argv) {
                       &worstSound);
     unused.reset();
     faults += compare("keys", window.keys, headless.keys, clock, &unused, songStart, tolerance, false, &worstKeys);
-    if (afterClose) std::printf("from the sound device's close on, the window runs %.3f ms behind\n", afterClose->start);
-    std::printf("%zu events of the program, %zu sounds, %zu keys; the window's start-up %.3f ms, its sound clock at "
+    if (afterClose) std::printf("from the sound device's close on, the real run runs %.3f ms behind\n", afterClose->start);
+    std::printf("%zu events of the program, %zu sounds, %zu keys; the real run's start-up %.3f ms, its sound clock at "
                 "%.4f %% of the virtual one; device latency %.3f ms, so within %.3f ms; the largest offsets %.3f ms "
                 "(program) and %.3f ms (sounds)\n",
                 window.program.size(), window.sound.size(), window.keys.size(), clock.start, 100 * clock.rate,
                 window.latencyMs, tolerance, worstProgram, worstSound);
     if (std::fabs(clock.rate - 1) > kLargestRateError) {
-        std::printf("the window's sound clock runs %.3f %% off, more than %.0f %%\n", 100 * (clock.rate - 1),
+        std::printf("the real run's sound clock runs %.3f %% off, more than %.0f %%\n", 100 * (clock.rate - 1),
                     100 * kLargestRateError);
         ++faults;
     }

@@ -27,40 +27,21 @@ for tool in Xvfb xdotool xdpyinfo; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 start_xvfb
-# Waits for the run traced into $1 to end (the credits then stay until a key), ends it with a key,
-# and checks the trace: the latency of the sound device, and the date for the headless run.
-finish_window_run() {
-  local trace=$1 limit=$2
-  # shellcheck disable=SC2317
-  trace_has_exit() { grep -q '^[0-9.]* exit ' "$trace"; }
-  wait_for "$limit" trace_has_exit || fail "the window's trace $trace has no end after $limit ms"
-  press_key Return
-  wait_exit 5000
-  [ "$status" -eq 0 ] || fail "exit status $status, expected 0; stderr: $(cat "$work/stderr.txt")"
-  grep -q '^[0-9.]* latency ' "$trace" || fail "the window's trace gives no latency of its sound device"
-  date=$(sed -n 's/^[0-9.]* calendar //p' "$trace" | head -1)
-  [ -n "$date" ] || fail "the window's trace has no calendar line"
-}
-
-# Runs the demo headless into trace $1 with the options that follow.
-headless_run() {
-  local trace=$1
-  shift
-  (cd "$data" && "$recorder" --trace "$trace" --hold 0 "$@" >/dev/null 2>"$work/recorder.err") ||
-    fail "the headless run failed: $(cat "$work/recorder.err")"
-}
-
 demo_args=(--trace "$work/window.trace")
 start_demo "$data"
 sleep 5
-press_key Escape
 # Esc during the first counting pass; the headless run gets it just after the twin of the event
-# of the program before it, so both end their scenes at the same key test.
-finish_window_run "$work/window.trace" 30000
-press=$(grep -c ' keypress 27 1$' "$work/window.trace")
-[ "$press" = 1 ] || fail "the window's trace has no Esc: $(grep keypress "$work/window.trace")"
-headless_run "$work/without-key.trace" --date "$date"
-at=$("$compare" --key-time "$work/window.trace" "$work/without-key.trace") || fail "no time for the headless key"
-headless_run "$work/headless.trace" --date "$date" --keys "$at:esc"
-"$compare" "$work/window.trace" "$work/headless.trace" || fail "the window's trace differs from the headless one"
+# of the program before it, so both end their scenes at the same key test
+# (tests/support/compare_with_headless.sh).
+press_key Escape
+trace_has_exit() { grep -q '^[0-9.]* exit ' "$work/window.trace"; }
+wait_for 30000 trace_has_exit || fail "the window's trace has no end after 30 s"
+# The credits stay until a key.
+press_key Return
+wait_exit 5000
+[ "$status" -eq 0 ] || fail "exit status $status, expected 0; stderr: $(cat "$work/stderr.txt")"
+grep -q ' keypress 27 1$' "$work/window.trace" || fail "the window's trace has no Esc: $(grep keypress "$work/window.trace")"
+grep -q '^[0-9.]* latency ' "$work/window.trace" || fail "the window's trace gives no latency of its sound device"
+bash "$(dirname "$0")/../support/compare_with_headless.sh" "$work/window.trace" "$data" "$recorder" "$compare" "$work" ||
+  fail "the window's trace differs from the headless one"
 rm -rf "$work"

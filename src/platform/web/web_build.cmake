@@ -60,7 +60,7 @@ set(web_page_dir ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 target_link_options(snorkelvisan PRIVATE
   -sPROXY_TO_PTHREAD -sPTHREAD_POOL_SIZE=2 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0
   -sENVIRONMENT=web,worker
-  -sEXPORTED_FUNCTIONS=[_main,_webPageStart,_webPageKeyDown,_webPagePresent,_webPageDirtyTop,_webPageDirtyHeight,_webSoundPlayedFrames,_webSoundSongStartFrame,_webSoundPeak]
+  -sEXPORTED_FUNCTIONS=[_main,_webPageStart,_webPageAskTrace,_webPageKeyDown,_webPagePresent,_webPageDirtyTop,_webPageDirtyHeight,_webSoundPlayedFrames,_webSoundSongStartFrame,_webSoundPeak]
   --js-library ${CMAKE_SOURCE_DIR}/src/platform/web/web_library.js
   "SHELL:--preload-file ${SNV_WEB_DATA}@/" "SHELL:--exclude-file ${SNV_WEB_DATA}/.made")
 set_property(TARGET snorkelvisan APPEND PROPERTY LINK_DEPENDS

@@ -18,6 +18,13 @@ mergeInto(LibraryManager.library, {
   // Opens the sound device: an audio context at the device's rate, with the worklet of
   // sound_worklet.js playing the ring at `shared` (see audio_engine.cpp for its layout). Sets the
   // state word to 1 once it plays, or -1 when the browser gives no audio.
+  // The run's trace, `size` bytes of text at `text`, for the page to offer as a download. Synchronous,
+  // since the program frees the text after the call; the page keeps a copy.
+  snv_page_trace__proxy: 'sync',
+  snv_page_trace: function (text, size) {
+    if (Module.snvTrace) Module.snvTrace(HEAPU8.slice(text, text + size));
+  },
+
   snv_sound_open__proxy: 'async',
   snv_sound_open: function (rate, shared, ringFrames) {
     var words = new Int32Array(HEAP8.buffer, shared, 6);

@@ -11,20 +11,25 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "../common/key_buffer.h"
 #include "../common/program_end.h"
 #include "../common/published_screen.h"
 #include "../common/real_time_machine.h"
+#include "../common/real_time_trace.h"
 #include "../common/terminal_output.h"
 #include "../common/vga_state.h"
 #include "../services.h"
+#include "../trace.h"
 #include "../common/key_map.h"
 
 extern "C" {
 // The page's side (web_library.js), run on the page's thread.
 void snv_page_ready();
 void snv_page_ended(int status);
+void snv_page_trace(const char* text, int size);
 }
 
 namespace {
@@ -42,6 +47,11 @@ std::mutex machineLock;
 std::condition_variable machineSignal;
 bool started = false;  // guarded by machineLock
 
+// The page asked for the run's trace (its address holds "trace"); it is kept in the page's file
+// system while the program runs and handed to the page at the end.
+std::atomic<bool> traceAsked{false};
+constexpr const char* kTracePath = "/snorkelvisan.trace";
+
 // What webPageKeyDown tells the page.
 constexpr int kKeyIgnored = 0;
 constexpr int kKeyTaken = 1;
@@ -53,9 +63,32 @@ void keysArrived() {
 }
 
 bool pushKey(BiosKey key) {
-    if (!keyBufferPush(key.character, key.scanCode)) return false;  // a full buffer drops it
+    bool taken = keyBufferPush(key.character, key.scanCode);  // a full buffer drops it
+    traceEvent("keypress %u %u%s", unsigned(key.character), unsigned(key.scanCode), taken ? "" : " dropped");
+    if (!taken) return false;
     keysArrived();
     return true;
+}
+
+void startTrace() {
+    std::string error;
+    if (traceAsked.load() && !realTimeTraceStart(kTracePath, &error)) std::fprintf(stderr, "snorkelvisan: %s\n", error.c_str());
+}
+
+// Ends the trace and hands it to the page, to offer as a download.
+void handOverTrace(int status) {
+    if (!traceAsked.load()) return;
+    realTimeTraceExit(status);
+    std::string error;
+    if (!realTimeTraceEnd(&error)) std::fprintf(stderr, "snorkelvisan: %s\n", error.c_str());
+    std::vector<char> text;
+    if (std::FILE* f = std::fopen(kTracePath, "rb")) {
+        char block[65536];
+        for (std::size_t got; (got = std::fread(block, 1, sizeof block, f)) > 0;) text.insert(text.end(), block, block + got);
+        std::fclose(f);
+        std::remove(kTracePath);
+    }
+    snv_page_trace(text.data(), int(text.size()));
 }
 
 }  // namespace
@@ -89,16 +122,21 @@ int platformStart(int, char**, int (*entry)()) {
     }
     keyBufferReset();  // keys pressed before the start belong to no one
     clockStartTicks.store(Clock::now().time_since_epoch().count());
+    startTrace();
 
     int status = runProgramEntry(entry, "snorkelvisan");
     terminalEndLine();
     screenPublish();
+    handOverTrace(status);
     snv_page_ended(status);
     return status;
 }
 
 // The page's calls, on its own thread.
 extern "C" {
+
+// The page wants the run's trace: before webPageStart.
+EMSCRIPTEN_KEEPALIVE void webPageAskTrace() { traceAsked.store(true); }
 
 // The visitor clicked start.
 EMSCRIPTEN_KEEPALIVE void webPageStart() {

@@ -68,6 +68,9 @@ void snv_page_ended(int status) {
     pageSignal.notify_all();
 }
 
+// The run's trace, asked for by no run here.
+void snv_page_trace(const char*, int) {}
+
 void snv_sound_open(int rate, void* shared, int ringFrames) {
     workletStop.store(false);
     worklet = std::thread([=] {

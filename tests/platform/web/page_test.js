@@ -423,6 +423,28 @@ function checkSiteFiles(page, url, failures) {
   (uncompressed.length ? `; not compressed: ${uncompressed.map((r) => r.url)}` : ''), failures);
 }
 
+// The page with "?trace": the run's trace is offered as a download at the end. It is kept in
+// SHOTS/page.trace, where run_web_tests.sh holds it against the headless run.
+async function testTracedPage(browser, url, shots, failures) {
+  const page = await startPage(browser, url + '?trace');
+  await clickStart(page);
+  const rate = 44100;
+  await page.waitFor(`Module._webSoundPlayedFrames() > 1.5 * ${rate}`, 15000, 'a second and a half of sound');
+  await page.pressSpace();
+  await page.waitFor('window.snv.endedWith !== null', 15000, 'the end of the traced run');
+  const got = await page.eval(`({ trace: window.snv.trace, link: (() => { const a = document.getElementById('trace');
+    return a ? { download: a.download, href: a.href } : null; })() })`);
+  const lines = got.trace ? got.trace.split('\n').filter((l) => l) : [];
+  check(lines.length > 100 && /^\d+\.\d{3} exit 0$/.test(lines[lines.length - 1]),
+    `with ?trace the page traces the run (${lines.length} lines, the last "${lines[lines.length - 1]}")`, failures);
+  check(lines.some((l) => / keypress 32 0$/.test(l)) && lines.some((l) => / show main [0-9a-f]{8}$/.test(l)) &&
+    lines.some((l) => / latency \d+\.\d{3}$/.test(l)), 'the trace holds the key, the frames shown and the latency',
+    failures);
+  check(got.link !== null && got.link.download === 'snorkelvisan.trace' && got.link.href.startsWith('blob:'),
+    'the trace is offered as a download at the end', failures);
+  if (shots && got.trace) fs.writeFileSync(path.join(shots, 'page.trace'), got.trace);
+}
+
 async function testPageWithoutHeaders(browser, url, shots, failures) {
   const page = await browser.openPage();
   await page.start(url);
@@ -502,6 +524,7 @@ async function main() {
       await wholeRun(browser, isolated.url, pollMs);
     } else {
       await testIsolatedPage(browser, isolated.url, data, readNativeRun(nativeFile), shots, failures);
+      await testTracedPage(browser, isolated.url, shots, failures);
       await testPageWithoutHeaders(browser, plain.url, shots, failures);
     }
   } catch (e) {

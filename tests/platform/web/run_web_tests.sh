@@ -18,5 +18,10 @@ native_run=$(mktemp)
 trap 'rm -f "$native_run"' EXIT
 (cd "$web_build/data" && "$native_build/snv_virtual_run_dump" --key 20000) >"$native_run"
 node "$here/page_test.js" "$web_build/site" "$web_build/data" "$native_run" "$web_build/page-test" || status=1
+# The trace the page offered, against the headless run on its date with its key at the same point.
+scratch=$(mktemp -d)
+trap 'rm -f "$native_run"; rm -rf "$scratch"' EXIT
+bash "$here/../../support/compare_with_headless.sh" "$web_build/page-test/page.trace" "$web_build/data" \
+  "$native_build/snorkelvisan-record" "$native_build/snv_compare_traces" "$scratch" || status=1
 bash "$here/site_transfer_size.sh" "$web_build/site" || status=1
 exit $status

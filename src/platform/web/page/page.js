@@ -17,10 +17,12 @@ const fullScreenButton = document.getElementById('fullscreen');
 const statusLine = document.getElementById('status');
 const context2d = canvas.getContext('2d', { alpha: false });
 
-// What the tests and a curious visitor can read: when the visitor clicked, and how the program
-// ended (`ended` resolves with its status, so that a benchmark can wait without looking).
+// What the tests and a curious visitor can read: when the visitor clicked, how the program ended
+// (`ended` resolves with its status, so that a benchmark can wait without looking), and the run's
+// trace (as text) when the address asked for it with "?trace".
 let announceEnd;
-window.snv = { clickedAt: null, endedWith: null, ended: new Promise((resolve) => { announceEnd = resolve; }) };
+window.snv = { clickedAt: null, endedWith: null, ended: new Promise((resolve) => { announceEnd = resolve; }), trace: null };
+const traceAsked = new URLSearchParams(location.search).has('trace');
 
 function say(html) {
   message.innerHTML = html;
@@ -162,6 +164,7 @@ function start() {
   context2d.fillStyle = '#000';
   context2d.fillRect(0, 0, canvas.width, canvas.height);
   Module.snvRunning = true;
+  if (traceAsked) Module._webPageAskTrace();
   Module._webPageStart();
   present();  // from the click on; before it the poster stays behind the start dialog
   canvas.tabIndex = 0;
@@ -194,12 +197,25 @@ function load() {
       startButton.hidden = false;
       startButton.focus();
     },
+    snvTrace: (bytes) => {
+      window.snv.trace = new TextDecoder().decode(bytes);
+      window.snv.traceUrl = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    },
     snvEnded: (status) => {
       window.snv.endedWith = status;
       announceEnd(status);
       Module.snvRunning = false;
       statusLine.textContent = status === 0 ? 'The end. Reload the page to watch again.'
                                             : 'The demo ended with status ' + status + '.';
+      // The trace the address asked for, as a download.
+      if (window.snv.traceUrl) {
+        const link = document.createElement('a');
+        link.href = window.snv.traceUrl;
+        link.download = 'snorkelvisan.trace';
+        link.id = 'trace';
+        link.textContent = 'Download the trace';
+        statusLine.append(' ', link);
+      }
     },
     onAbort: (what) => say('The demo stopped: ' + what),
   };
