@@ -150,7 +150,7 @@ windows: build
 	@prefix=$$(bash scripts/build-windows-libs.sh $(JOBS)) && \
 	  cmake -S . -B $(WINDOWS_BUILD) $(NATIVE_CONFIG) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/mingw-w64.cmake \
 	    -DSNV_WINDOWS_PREFIX="$$prefix" -DSNV_NATIVE_BUILD=$(CURDIR)/$(BUILD) >/dev/null
-	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@$(CMAKE_BUILD) $(WINDOWS_BUILD) -j $(JOBS)
 
 test-windows: windows
 	bash tests/platform/windows/run_windows_tests.sh $(BUILD) $(WINDOWS_BUILD)
