@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Windows recorder under wine against the native one: the same trace and PNG frames (with
-# their list) byte for byte and a WAV of the same length, written into a folder with a name
-# outside every ANSI code page and over an older file of the same name (replaced whole); a video
+# The Windows recorder under wine against the native one: the same trace, PNG frames (with
+# their list) and WAV byte for byte, written into a folder with a name outside every ANSI code
+# page and over an older file of the same name (replaced whole); a video
 # without an ffmpeg.exe refused at the start with status 69 in one line; Ctrl-C leaving nothing.
 #   usage: recorder_under_wine.sh NATIVE_BUILD WINDOWS_BUILD   (in a wine session: wine_session.sh)
 set -uo pipefail
@@ -30,11 +30,11 @@ cmp -s "$work/native.trace" "$out/run.trace" || fail "the trace differs: $(cmp "
 diff -rq "$work/native-frames" "$out/frames" >"$work/frames.diff" || fail "the frames differ: $(head -3 "$work/frames.diff")"
 frames=$(find "$out/frames" -name 'frame-*.png' | wc -l)
 [ "$frames" -gt 50 ] || fail "only $frames frames"
-[ "$(stat -c %s "$work/native.wav")" = "$(stat -c %s "$out/run.wav" 2>/dev/null)" ] || fail "the WAV's length differs"
-cmp -s -n 44 "$work/native.wav" "$out/run.wav" || fail "the WAV's header differs"
+# The recorder plays without dither: the sound is the same bytes on every machine.
+cmp -s "$work/native.wav" "$out/run.wav" || fail "the WAV differs: $(cmp "$work/native.wav" "$out/run.wav" 2>&1)"
 leftover=$(find "$out" -name '*.part-*')
 [ -z "$leftover" ] || fail "staged files were left: $leftover"
-[ $failed = 0 ] && echo "ok   recorder: trace, $frames frames and their list the same as native, WAV of the same length, in $(basename "$out")"
+[ $failed = 0 ] && echo "ok   recorder: trace, $frames frames and their list and the WAV the same as native, in $(basename "$out")"
 
 # No ffmpeg.exe anywhere: refused before the run, in one line, with nothing left behind.
 (cd "$windows_build/data" && PATH=/usr/bin:/bin wine ../snorkelvisan-record.exe "$work/video.mp4" --wav "$work/v.wav" \
