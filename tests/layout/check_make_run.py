@@ -56,10 +56,13 @@ def main():
         problems += [f"runnable does not build {n}" for n in sorted(NEEDED - built)]
         problems += [f"runnable also builds {n}" for n in sorted(built)
                      if n.startswith(NOT_NEEDED_PREFIXES) or n in OTHER_TOOLS]
-        # A small target, built the way the Makefile builds.
+        # A small target, built the way the Makefile builds, by a make started as a user starts
+        # it: not as a sub-make of the make that may be running this test (make test), which
+        # would print its folders for that reason alone.
+        user_env = {k: v for k, v in os.environ.items() if k not in ("MAKELEVEL", "MAKEFLAGS", "MFLAGS")}
         probe = subprocess.run(["make", "BUILD=" + build, "--eval",
                                 "snv-probe: ; @$(CMAKE_BUILD) $(BUILD) -j 2 --target snv_command_line", "snv-probe"],
-                               cwd=source, capture_output=True, text=True)
+                               cwd=source, capture_output=True, text=True, env=user_env)
         if probe.returncode != 0:
             problems.append("the probe build failed: " + probe.stderr[-1000:])
         if "Entering directory" in probe.stdout + probe.stderr:
