@@ -58,14 +58,23 @@ void drawButterfly(cairo_t* cr, double cx, double cy, double w, Rgb wings, doubl
 
 void drawHill(cairo_t* cr, double width, double bottom, double leftY, double midY, double rightY, Rgb top,
               Rgb low) {
+    auto crest = [&] {
+        cairo_curve_to(cr, width * 0.25, midY - (leftY - midY) * 0.3, width * 0.4, midY, width * 0.5, midY);
+        cairo_curve_to(cr, width * 0.6, midY, width * 0.75, midY - (rightY - midY) * 0.3, width, rightY);
+    };
     cairo_move_to(cr, 0, bottom);
     cairo_line_to(cr, 0, leftY);
-    cairo_curve_to(cr, width * 0.25, midY - (leftY - midY) * 0.3, width * 0.4, midY, width * 0.5, midY);
-    cairo_curve_to(cr, width * 0.6, midY, width * 0.75, midY - (rightY - midY) * 0.3, width, rightY);
+    crest();
     cairo_line_to(cr, width, bottom);
     cairo_close_path(cr);
     double hi = std::min(std::min(leftY, midY), rightY);
     fillWith(cr, linearGradient(0, hi, 0, bottom, {{0, top}, {1, low}}));
+    // The crest drawn as a hard dark line, as the sprites are outlined.
+    cairo_move_to(cr, 0, leftY);
+    crest();
+    setColour(cr, scaled(low, 0.6));
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
 }
 
 void drawSun(cairo_t* cr, double cx, double cy, double r) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Stars, bubbles, fish, balloons, clouds, rays, sparkles and hearts drawn with Cairo.
+// Stars, bubbles, fish, balloons, clouds, sparkles and hand-pixelled hearts.
 #include "art_shapes.h"
 
 #include <algorithm>
@@ -117,8 +117,8 @@ void drawBalloon(cairo_t* cr, double cx, double cy, double r, Rgb colour, double
     cairo_move_to(cr, cx, knotY);
     cairo_curve_to(cr, cx - r * 0.4, knotY + stringLen * 0.35, cx + r * 0.4, knotY + stringLen * 0.65, cx,
                    knotY + stringLen);
-    setColour(cr, hex(0xf4f0e8), 0.9);
-    cairo_set_line_width(cr, std::max(0.8, r * 0.06));
+    setColour(cr, hex(0xf4f0e8));
+    cairo_set_line_width(cr, std::max(1.3, r * 0.06));  // no thinner, or the hard-edged line breaks up
     cairo_stroke(cr);
     cairo_move_to(cr, cx, knotY - r * 0.1);
     cairo_line_to(cr, cx - r * 0.16, knotY + r * 0.12);
@@ -129,32 +129,35 @@ void drawBalloon(cairo_t* cr, double cx, double cy, double r, Rgb colour, double
     ellipsePath(cr, cx, cy, r, r * 1.15);
     fillWith(cr, radialGradient(cx - r * 0.35, cy - r * 0.45, r * 1.6,
                                 {{0, scaled(colour, 1.6)}, {0.35, colour}, {1, scaled(colour, 0.55)}}));
+    ellipsePath(cr, cx, cy, r, r * 1.15);
+    setColour(cr, scaled(colour, 0.4));
+    cairo_set_line_width(cr, 1.3);
+    cairo_stroke(cr);
+    // The shine: a solid spot; a screened one this small would break into a hash of dots.
     ellipsePath(cr, cx - r * 0.4, cy - r * 0.45, r * 0.16, r * 0.28);
-    setColour(cr, hex(0xffffff), 0.75);
+    setColour(cr, mix(colour, hex(0xffffff), 0.8));
     cairo_fill(cr);
 }
 
 void drawCloud(cairo_t* cr, double cx, double cy, double w, Rgb colour, double alpha) {
     const double bumps[][3] = {{-0.32, 0.05, 0.2}, {-0.12, -0.12, 0.27}, {0.14, -0.08, 0.24}, {0.34, 0.06, 0.17},
                                {0.0, 0.08, 0.22}};
-    cairo_new_path(cr);
-    for (const auto& b : bumps) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx + b[0] * w, cy + b[1] * w, b[2] * w, 0, 2 * kPi);
-    }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    fillWith(cr, linearGradient(0, cy - 0.4 * w, 0, cy + 0.3 * w,
-                                {{0, scaled(colour, 1.1), alpha}, {1, scaled(colour, 0.82), alpha}}));
-}
-
-void drawRays(cairo_t* cr, double cx, double cy, double r, int count, double turn, Rgb colour, double alpha) {
-    for (int i = 0; i < count; i += 2) {
-        double a0 = turn + 2 * kPi * i / count, a1 = turn + 2 * kPi * (i + 1) / count;
-        cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, r, a0, a1);
-        cairo_close_path(cr);
+    // A dark rim around the whole cloud first, as the sprites have: the bumps a little larger.
+    for (double grow : {1.4, 0.0}) {
+        cairo_new_path(cr);
+        for (const auto& b : bumps) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx + b[0] * w, cy + b[1] * w, b[2] * w + grow, 0, 2 * kPi);
+        }
+        if (grow > 0) {
+            setColour(cr, mix(colour, hex(0x3a5a9a), 0.55), alpha);
+            cairo_fill(cr);
+        } else {
+            fillWith(cr, linearGradient(0, cy - 0.4 * w, 0, cy + 0.3 * w,
+                                        {{0, scaled(colour, 1.1), alpha}, {1, scaled(colour, 0.82), alpha}}));
+        }
     }
-    fillWith(cr, radialGradient(cx, cy, r, {{0, colour, alpha}, {1, colour, 0}}));
 }
 
 void drawSparkle(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Small drawn things shared by several pictures: stars, bubbles, fish, balloons, rays, clouds.
+// Small drawn things shared by several pictures: stars, bubbles, fish, balloons, clouds, hearts.
 #pragma once
 #include <vector>
 
@@ -21,8 +21,6 @@ void drawFish(cairo_t* cr, double cx, double cy, double len, Rgb body, Rgb fin, 
 void drawBalloon(cairo_t* cr, double cx, double cy, double r, Rgb colour, double stringLen);
 // A fluffy cloud of width w at (cx, cy).
 void drawCloud(cairo_t* cr, double cx, double cy, double w, Rgb colour, double alpha);
-// Soft sun rays: count wedges around (cx, cy) out to radius r, alternately tinted.
-void drawRays(cairo_t* cr, double cx, double cy, double r, int count, double turn, Rgb colour, double alpha);
 // A small twinkle: a four-pointed sparkle of radius r.
 void drawSparkle(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha);
 // A heart about w wide centred at (cx, cy), pixelled by hand: the bitmap at a whole number of
