@@ -36,6 +36,7 @@ constexpr std::int64_t kRenderRestNs = 46000000;
 // Longest rest of a poll: what is heard is known only from the worklet's count as read at a poll.
 constexpr std::int64_t kLongestRestNs = 1000000;
 constexpr std::int64_t kOpenTimeoutNs = 5000000000;
+constexpr std::int64_t kFadeWaitNs = 100000000;  // longest wait for the worklet to play the fade-out
 
 // Shared with the worklet and the page, which read and write it with Atomics at these offsets
 // (web_library.js, sound_worklet.js): five 32-bit words, then the ring of 16-bit stereo frames.
@@ -62,8 +63,8 @@ struct WebEngine {
     std::atomic<std::uint32_t> songStartFrame{0};  // ring frame where the song last started
     bool open = false;
 
-    bool fading = false;                 // guarded by songLock: the song's fade-out is in the ring,
-                                         // and only silence after it
+    bool fading = false;                 // program thread: the song's fade-out is in the ring up to
+    std::uint32_t fadeEnd = 0;           // this frame, and only silence after it
     std::uint32_t lastRead = 0;          // the worklet's count as last seen changing, and when
     std::int64_t lastReadChangeNs = 0;
 };
@@ -149,6 +150,13 @@ void deviceStartOutput() {
 }
 
 void deviceStopOutput() {
+    // The song's fade-out is a few milliseconds ahead of what is heard: stopping (and closing) the
+    // sound before it has been heard would cut what sounds off mid-wave. A page that closed its
+    // audio is not waited for.
+    std::int64_t until = webNowNs() + kFadeWaitNs;
+    auto heard = [] { return shared.readFrame.load() - std::uint32_t(shared.latencyFrames.load()); };
+    while (we.fading && std::int32_t(heard() - we.fadeEnd) < 0 && shared.state.load() == 1 && webNowNs() < until)
+        webSleepUntil(webNowNs() + 1000000);
     std::lock_guard<std::mutex> guard(we.songLock);
     we.rendering = false;
     skipUnheard();
@@ -182,6 +190,7 @@ void deviceEndSound() {
         shared.ring[at + 1] = inRamp ? faded[2 * (f - from) + 1] : 0;
     }
     we.fading = true;
+    we.fadeEnd = from + ramp;
 }
 
 void deviceSongStarts() {

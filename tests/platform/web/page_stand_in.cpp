@@ -22,6 +22,7 @@ int endedStatus = -1;
 
 std::thread worklet;
 std::atomic<bool> workletStop{false};
+std::vector<std::int16_t> played;  // the worklet thread's while the sound is open
 
 // The block's words (audio_engine.cpp, sound_worklet.js): 0 state, 1 frames written, 2 frames
 // taken, 3 skip-to frame, 4 latency, 5 peak; the ring follows at byte 24.
@@ -40,6 +41,7 @@ void playRing(void* shared, int rate, int ringFrames) {
         for (std::int32_t i = 0; i < n; ++i) {
             std::size_t at = std::size_t(std::uint32_t(read + i) % std::uint32_t(ringFrames)) * 2;
             peak = std::max({peak, std::abs(std::int32_t(ring[at])), std::abs(std::int32_t(ring[at + 1]))});
+            played.insert(played.end(), {ring[at], ring[at + 1]});
         }
         words[2].store(read + n);
         if (peak > words[5].load()) words[5].store(peak);
@@ -98,3 +100,5 @@ bool pageEnded(int* status) {
     *status = endedStatus;
     return endedStatus >= 0;
 }
+
+const std::vector<std::int16_t>& pagePlayedSound() { return played; }

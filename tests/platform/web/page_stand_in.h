@@ -5,12 +5,17 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 // True once the program said it waits for the click, within `limit`.
 bool pageWaitReady(std::chrono::milliseconds limit);
 
 // True once the program has ended, with its status.
 bool pageEnded(int* status);
+
+// Every frame the worklet has taken (interleaved left, right), in order; read it once the sound
+// is closed.
+const std::vector<std::int16_t>& pagePlayedSound();
 
 // The page's calls into the program (web_machine.cpp, web_presenter.cpp, audio_engine.cpp).
 extern "C" {

@@ -62,4 +62,18 @@ TEST(WebThreads, ThePageAndTheProgramRunSideBySideFromThePowerOnScreenToTheEnd) 
     program.join();
     EXPECT_EQ(status, 0);
     EXPECT_GT(pictures, beforeTheKey) << "the closing picture (3 s on screen) did not reach the page";
+
+    // The key stopped the song while it sounded: it fades out into the silence (its last 0.2 ms
+    // below -50 dBFS) rather than stopping mid-wave, which clicks.
+    const std::vector<std::int16_t>& sound = pagePlayedSound();
+    std::size_t silence = sound.size();
+    while (silence > 0 && sound[silence - 1] == 0) --silence;
+    ASSERT_GT(silence, 2u * 44100) << "the song was heard for a second";
+    auto peak = [&](std::size_t from, std::size_t to) {
+        int p = 0;
+        for (std::size_t i = from; i < to; ++i) p = std::max(p, std::abs(int(sound[i])));
+        return p;
+    };
+    EXPECT_GT(peak(silence - 2 * 4410, silence - 2 * 441), 1000) << "the song sounds (-30 dBFS) as the key comes";
+    EXPECT_LE(peak(silence - 2 * 9, silence), 103);
 }
