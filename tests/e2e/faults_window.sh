@@ -18,7 +18,11 @@
 #     many-keys         three hundred keys at once
 #     file-removed      the camp scene's picture removed while the first scene runs
 #     interrupt-tty     Ctrl-C with the demo in a terminal
-#     closed-streams    started with its standard output, error or all three closed
+#     closed-streams    started with its standard output, error or all three closed, or its
+#                       standard output a pipe no one reads
+#     out-of-memory     too little memory to start the program's thread
+#     screenshot-gone-folder  Print Screen in a start folder that was removed
+#     screenshot-killed Print Screen, then SIGKILL while the picture may be being written
 #
 # Exit status 0 when it passes, 77 (skipped) when the data set is not complete, else 1.
 set -uo pipefail
@@ -221,9 +225,11 @@ closed-streams)
   # A closed descriptor 1 or 2 must not be given to the X connection: the console text (the
   # credits) or ALSA's lines about a missing sound card (SDL_AUDIODRIVER=alsa on a machine
   # without one) would go into it and the window would hang. Each way the run ends on keys.
-  for closed in stdout stderr all; do
+  # A standard output no one reads (| true) is taken as a closed one.
+  for closed in stdout stderr all broken; do
     case $closed in
     stdout) (cd "$data" && exec env SDL_AUDIODRIVER=dummy "$bin" >&- 2>"$work/stderr.txt") & ;;
+    broken) (set -o pipefail; cd "$data" && env SDL_AUDIODRIVER=dummy "$bin" 2>"$work/stderr.txt" | true) & ;;
     stderr) (cd "$data" && exec env SDL_AUDIODRIVER=alsa "$bin" >"$work/stdout.txt" 2>&-) & ;;
     all) (cd "$data" && exec env SDL_AUDIODRIVER=alsa "$bin" <&- >&- 2>&-) & ;;
     esac
@@ -247,6 +253,66 @@ closed-streams)
     echo "$closed closed: ended on the keys"
     wait_for 3000 no_window
   done
+  ;;
+
+out-of-memory)
+  # Too little memory for the program's thread: one line and the failure status, no abort. A
+  # sanitizer build reserves more address space than any such limit and cannot be run so.
+  (ulimit -v 1048576 && "$bin" --help >/dev/null 2>&1) ||
+    { echo "SKIP: this build cannot run under a memory limit"; exit 77; }
+  start_xvfb
+  (cd "$data" && ulimit -v 40000 && exec env SDL_AUDIODRIVER=dummy "$bin" >/dev/null 2>"$work/stderr.txt") &
+  demo_pid=$!
+  wait_exit 10000
+  [ "$status" -eq 1 ] || fail "exit status $status, expected 1: $(cat "$work/stderr.txt")"
+  [ "$(wc -l <"$work/stderr.txt")" -eq 1 ] && grep -q "^snorkelvisan: out of memory: " "$work/stderr.txt" ||
+    fail "not one line saying what could not be had: $(cat "$work/stderr.txt")"
+  ;;
+
+screenshot-gone-folder)
+  # Started in a folder that is then removed: Print Screen says it cannot save, and saves nothing
+  # in the data folder the program runs in.
+  start_xvfb
+  mkdir "$work/gone"
+  (cd "$work/gone" && rmdir "$work/gone" && exec env SDL_AUDIODRIVER=dummy "$bin" --data "$data" \
+    >"$work/stdout.txt" 2>"$work/stderr.txt") &
+  demo_pid=$!
+  started_at=$(now_ms)
+  wait_for 10000 window_or_end
+  [ -n "$window" ] || fail "no window appeared: $(cat "$work/stderr.txt")"
+  sleep_until 1000
+  press_key Print
+  said() { grep -q "cannot save a screenshot: the folder the program was started in cannot be named" \
+    "$work/stderr.txt"; }
+  wait_for 3000 said || fail "no line saying the screenshot cannot be saved: $(cat "$work/stderr.txt")"
+  ls "$data" | grep -q '^snorkelvisan-[0-9]*\.png$' && fail "a screenshot went into the data folder"
+  kill "$demo_pid"
+  wait_exit 2000
+  ;;
+
+screenshot-killed)
+  # Print Screen, then SIGKILL a moment later while the picture may be being written: whatever is
+  # left under a screenshot's name is a whole picture, and nothing else is left.
+  start_xvfb
+  mkdir "$work/shots"
+  demo_args=(--data "$data")
+  for delay in 0 10 20 30 40 50 60 80 100; do
+    start_demo "$work/shots"
+    sleep 0.7
+    press_key Print
+    sleep "0.$(printf %03d "$delay")"
+    kill -KILL "$demo_pid"
+    wait "$demo_pid" 2>/dev/null
+    demo_pid=""
+    window=""
+  done
+  for f in "$work/shots"/* ; do
+    [ -e "$f" ] || continue
+    name=${f##*/}
+    [[ $name =~ ^snorkelvisan-[0-9]{4}\.png$ ]] || fail "left behind: $name"
+    [ "$(identify -format %wx%h "$f" 2>/dev/null)" = 1600x1200 ] || fail "$name is not a whole picture"
+  done
+  echo "left: $(ls "$work/shots" | tr '\n' ' ')"
   ;;
 
 *)

@@ -24,6 +24,8 @@
 #                     keeps its mode, the link stays a link, nothing is left beside either
 #     planted         a link planted at the converter's old temporary name (OUT.tmp-PID) is not
 #                     followed
+#     menu-stop       the set-up program's menu stopped with Ctrl-Z and brought back with fg reads
+#                     its keys one by one again
 #
 # Exit status 0 when it passes, 77 (skipped) when a tool is not built or the case needs root,
 # else 1.
@@ -223,9 +225,53 @@ planted)
   [ -f "$work/o.png" ] && [ ! -L "$work/o.png" ] || fail "o.png is not a file of its own"
   ;;
 
+menu-stop)
+  # The menu in a terminal of its own under an interactive bash: Ctrl-Z, then fg. The answer
+  # being typed must be read key by key again (no line mode), and Esc still cancel at once.
+  command -v python3 >/dev/null || { echo "SKIP: no python3 to drive a terminal"; exit 77; }
+  mkdir "$work/setup"
+  python3 - "$setup" "$work/setup" <<'PY' || fail "the menu after Ctrl-Z and fg (above)"
+import os, pty, select, sys, termios, time
+setup, folder = sys.argv[1], sys.argv[2]
+pid, fd = pty.fork()
+if pid == 0:
+    os.chdir(folder)
+    os.execvp("bash", ["bash", "--norc", "--noprofile", "-i"])
+seen = b""
+def wait_for(text):
+    global seen
+    end = time.time() + 20
+    while text not in seen:
+        if time.time() > end:
+            sys.exit("no %r in what the terminal showed: %r" % (text, seen[-400:]))
+        if select.select([fd], [], [], 0.1)[0]:
+            seen += os.read(fd, 4096)
+def line_mode():
+    return bool(termios.tcgetattr(fd)[3] & termios.ICANON)
+os.write(fd, b"PS1='ready> '\n")
+wait_for(b"ready> ")
+os.write(fd, ("'%s'\n" % setup).encode())
+wait_for(b"Sound device [")
+time.sleep(0.3)
+if line_mode():
+    sys.exit("the menu did not take the terminal")
+os.write(fd, b"\x1a")
+wait_for(b"Stopped")
+os.write(fd, b"fg\n")
+time.sleep(1)
+if line_mode():
+    sys.exit("after Ctrl-Z and fg the answer is read in line mode")
+os.write(fd, b"\x1b")
+wait_for(b"cancelled")
+os.write(fd, b"exit\n")
+os.waitpid(pid, 0)
+PY
+  [ ! -e "$work/setup/MSE.CFG" ] || fail "the cancelled menu wrote MSE.CFG"
+  ;;
+
 *)
   echo "usage: $0 CASE BUILD_DIR DATA_DIR (CASE: closed-streams, full-stdout, fifo-config, endless-input," \
-    "devices, fifos, links, planted)" >&2
+    "devices, fifos, links, planted, menu-stop)" >&2
   exit 2
   ;;
 esac

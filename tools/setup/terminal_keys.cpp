@@ -12,15 +12,23 @@
 
 namespace {
 
-termios savedTerminal;
+termios savedTerminal, ourTerminal;
 volatile sig_atomic_t terminalChanged = 0;
 
-// Ctrl-C and the like while the terminal is ours: give it back as it was, then end as the signal
-// would have (only async-signal-safe calls here).
+// Ctrl-C and the like while the terminal is ours: give it back as it was, then end (or stop) as
+// the signal would have (only async-signal-safe calls here).
 void restoreAndRaise(int sig) {
     if (terminalChanged) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
     signal(sig, SIG_DFL);
     raise(sig);
+}
+
+// Back from Ctrl-Z (fg): the shell handed the terminal over in its own mode; the answer being
+// typed needs ours again, and the next Ctrl-Z the same care.
+void retakeTerminal(int) {
+    if (!terminalChanged) return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &ourTerminal);
+    signal(SIGTSTP, restoreAndRaise);
 }
 
 }  // namespace
@@ -35,13 +43,14 @@ int readTerminalByte() {
 
 bool takeTerminal() {
     if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return false;
-    termios raw = savedTerminal;
-    raw.c_lflag &= tcflag_t(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    ourTerminal = savedTerminal;
+    ourTerminal.c_lflag &= tcflag_t(~(ICANON | ECHO));
+    ourTerminal.c_cc[VMIN] = 1;
+    ourTerminal.c_cc[VTIME] = 0;
     for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP}) signal(sig, restoreAndRaise);
+    signal(SIGCONT, retakeTerminal);
     terminalChanged = 1;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &ourTerminal) != 0) {
         terminalChanged = 0;
         return false;
     }
@@ -51,5 +60,5 @@ bool takeTerminal() {
 void giveTerminalBack() {
     tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
     terminalChanged = 0;
-    for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP}) signal(sig, SIG_DFL);
+    for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP, SIGCONT}) signal(sig, SIG_DFL);
 }

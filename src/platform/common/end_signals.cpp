@@ -11,4 +11,6 @@ void catchEndSignals(void (*handler)(int)) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A standard output no one reads (| true) is a closed one, told of by a failed write.
+    signal(SIGPIPE, SIG_IGN);
 }

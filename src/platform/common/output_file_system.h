@@ -58,6 +58,14 @@ bool replace(const std::string& from, const std::string& to, int& errorNumber);
 // Gives `from` the name `to` only when nothing has that name; false with EEXIST when it is taken.
 bool takeFreeName(const std::string& from, const std::string& to, int& errorNumber);
 
+// Creates a file with no name in `folder` (the user's umask applied), to be named by nameUnnamed
+// once whole: an end at any moment leaves nothing behind. -1 with the error number where the
+// system or its file system has no such files.
+int createUnnamed(const std::string& folder, int& errorNumber);
+
+// Gives the unnamed file `fd` the name `path`, only when nothing has that name (else EEXIST).
+bool nameUnnamed(int fd, const std::string& path, int& errorNumber);
+
 // Removes a file, or a folder with the files in it.
 void removeFile(const std::string& path);
 void removeFolder(const std::string& path);

@@ -124,6 +124,20 @@ bool takeFreeName(const std::string& from, const std::string& to, int& errorNumb
     return true;
 }
 
+int createUnnamed(const std::string& folder, int& errorNumber) {
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) errorNumber = errno;
+    return fd;
+}
+
+bool nameUnnamed(int fd, const std::string& path, int& errorNumber) {
+    // Through /proc, since naming the descriptor itself (AT_EMPTY_PATH) needs a privilege.
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    errorNumber = errno;
+    return false;
+}
+
 void removeFile(const std::string& path) { ::unlink(path.c_str()); }
 
 void removeFolder(const std::string& path) {

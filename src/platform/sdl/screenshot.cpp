@@ -98,39 +98,48 @@ bool screenshotSave(const char* program, const std::uint32_t* image, int width, 
         std::snprintf(name, sizeof name, "%s-%04d.png", program, n);
         return folder + name;
     };
-    // Written whole under a temporary name first, so an end at any moment leaves no part of a
-    // picture under a screenshot's name; then given the first free number.
+    // Written whole before it has a screenshot's name, so an end at any moment leaves no part of a
+    // picture under one: as a file with no name where the file system allows (an end then leaves
+    // nothing at all), else under a temporary name. Then given the first free number.
     OutputPlace place;
     place.name = place.target = nameFor(1);
     std::string temp;
-    int fd = outputCreateTemporary(place, OutputKind::file, temp, *error);
-    if (fd < 0) return false;
+    int e = 0;
+    int fd = outfs::createUnnamed(folderName, e);
+    if (fd < 0 && (fd = outputCreateTemporary(place, OutputKind::file, temp, *error)) < 0) return false;
     std::FILE* file = fdopen(fd, "wb");
     if (!file) {
+        *error = place.name + ": " + std::strerror(errno);
         close(fd);
-        unlink(temp.c_str());
-        *error = temp + ": " + std::strerror(errno);
+        if (!temp.empty()) unlink(temp.c_str());
         return false;
     }
     std::string why;
     bool written = writeRgbPng(file, rgb.data(), kScreenshotWidth, kScreenshotHeight, &why);
     errno = 0;
-    bool flushed = std::fflush(file) == 0 && outfs::sync(fd);
-    bool closed = std::fclose(file) == 0 && flushed;
-    if (!written || !closed) {
-        unlink(temp.c_str());
-        *error = place.name + ": " + (written ? std::strerror(errno) : why);
-        return false;
-    }
+    written = written && std::fflush(file) == 0 && outfs::sync(fd);
     bool taken = true;
-    for (int n = 1; n <= kMostScreenshots && taken; ++n) {
+    for (int n = 1; written && n <= kMostScreenshots && taken; ++n) {
         place.name = place.target = nameFor(n);
-        if (outputCommitAsNew(place, temp, taken, *error)) {
+        bool named;
+        if (temp.empty()) {
+            named = outfs::nameUnnamed(fd, place.name, e);
+            taken = !named && e == EEXIST;
+            if (!named) *error = place.name + ": " + outfs::describe(e);
+        } else {
+            named = outputCommitAsNew(place, temp, taken, *error);
+        }
+        if (named) {
+            bool closed = std::fclose(file) == 0;
             *path = place.name;
-            return true;
+            if (!closed) *error = place.name + ": " + std::strerror(errno);
+            return closed;
         }
     }
-    unlink(temp.c_str());
-    if (taken) *error = folderName + ": all " + std::to_string(kMostScreenshots) + " screenshot names are taken";
+    if (!written) *error = place.name + ": " + (why.empty() ? std::strerror(errno) : why);
+    std::fclose(file);
+    if (!temp.empty()) unlink(temp.c_str());
+    if (written && taken)
+        *error = folderName + ": all " + std::to_string(kMostScreenshots) + " screenshot names are taken";
     return false;
 }

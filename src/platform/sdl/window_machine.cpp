@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -433,7 +434,16 @@ int platformStart(int argc, char** argv, int (*entry)()) {
         SDL_Quit();
         return kStatusFailed;
     }
-    hw.demo = std::thread(runDemo, entry);
+    try {
+        hw.demo = std::thread(runDemo, entry);
+    } catch (const std::system_error& e) {
+        // Without memory for the program's thread (its stack) there is no run: said in a line.
+        std::fprintf(stderr, "%s: out of memory: cannot start the program's thread (%s)\n", program, e.what());
+        presenterClose(hw.presenter);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return kStatusFailed;
+    }
     runHardware(hw);
 
     presenterClose(hw.presenter);

@@ -77,9 +77,19 @@ int openExisting(const std::string& path, int& errorNumber) {
 }
 
 int createExclusive(const std::string& path, unsigned mode, bool exactMode, int& errorNumber) {
-    int permission = exactMode && !(mode & 0200) ? _S_IREAD : _S_IREAD | _S_IWRITE;
-    int fd = _wopen(wideFromUtf8(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, permission);
-    if (fd < 0) errorNumber = errno;
+    // Shared for deleting: a temporary file may take its name while still open, as on Linux.
+    DWORD attributes = exactMode && !(mode & 0200) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+    HANDLE h = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                           CREATE_NEW, attributes, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        errorNumber = errnoOf(GetLastError());
+        return -1;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        errorNumber = errno;
+        CloseHandle(h);
+    }
     return fd;
 }
 
@@ -135,6 +145,17 @@ bool replace(const std::string& from, const std::string& to, int& errorNumber) {
 bool takeFreeName(const std::string& from, const std::string& to, int& errorNumber) {
     if (MoveFileExW(wideFromUtf8(from).c_str(), wideFromUtf8(to).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
     errorNumber = errnoOf(GetLastError());
+    return false;
+}
+
+// Windows has no files without a name: the callers write under a temporary name instead.
+int createUnnamed(const std::string&, int& errorNumber) {
+    errorNumber = ENOSYS;
+    return -1;
+}
+
+bool nameUnnamed(int, const std::string&, int& errorNumber) {
+    errorNumber = ENOSYS;
     return false;
 }
 

@@ -234,13 +234,16 @@ function residentKilobytes(pid) {
 }
 
 // 400 clients ask for the 8 MB file and do not read. The server reads a file only as fast as its
-// client takes it, so each connection holds a few buffers whatever the file's size: 75 to 105 MB
-// for the 400 here (a quarter of it as much for 400 that ask for the index), against 3.2 GB when
-// whole files were read. Clients that then read get the whole file.
+// client takes it, so each connection holds a few buffers whatever the file's size: 75 to 110 MB
+// for the 400 here, as much for a 32 MB file (26 MB for 400 that ask for a 13-byte file), against
+// 3.2 GB when whole files were read. Clients that then read get the whole file, and the files of
+// those that go away are closed.
 test('clients that stop reading a large file do not grow the server', { timeout: 60000 }, async () => {
   const sockets = [];
   await withServer([], async (port, { large }, child) => {
     await get(port, '/');
+    const openFiles = () => fs.readdirSync(`/proc/${child.pid}/fd`).length;
+    const filesBefore = openFiles();
     const before = residentKilobytes(child.pid);
     let peak = before;
     for (let i = 0; i < 400; ++i) {
@@ -268,5 +271,8 @@ test('clients that stop reading a large file do not grow the server', { timeout:
       const body = answer.subarray(answer.indexOf('\r\n\r\n') + 4);
       assert.ok(body.equals(large), `a reader got ${body.length} bytes of ${large.length}`);
     }
+    for (const s of sockets) s.destroy();
+    for (let t = 0; t < 50 && openFiles() > filesBefore; ++t) await new Promise((r) => setTimeout(r, 100));
+    assert.strictEqual(openFiles(), filesBefore, 'the server closes what it opened for clients that went away');
   }).finally(() => { for (const s of sockets) s.destroy(); });
 });
