@@ -71,7 +71,8 @@ bool readTrace(const char* path, Trace* trace) {
             return false;
         }
         Line line{number, ms, text.substr(space + 1)};
-        if (startsWith(line.event, "latency ")) trace->latencyMs = std::max(trace->latencyMs, std::atof(line.event.c_str() + 8));
+        if (startsWith(line.event, "latency "))
+            trace->latencyMs = std::max(trace->latencyMs, std::atof(line.event.c_str() + 8));
         else if (startsWith(line.event, "note ") || startsWith(line.event, "position ")) trace->sound.push_back(line);
         else if (startsWith(line.event, "keypress ")) trace->keys.push_back(line);
         else trace->program.push_back(line);
@@ -124,7 +125,8 @@ int compare(const char* what, const std::vector<Line>& window, const std::vector
         const Line& w = window[i];
         const Line& h = headless[i];
         if (w.event != h.event) {
-            std::printf("the %s differ at real line %d and headless line %d:\n  real:     %.3f %s\n  headless: %.3f %s\n",
+            std::printf("the %s differ at real line %d and headless line %d:\n"
+                        "  real:     %.3f %s\n  headless: %.3f %s\n",
                         what, w.number, h.number, w.ms, w.event.c_str(), h.ms, h.event.c_str());
             return faults + 1;
         }
@@ -139,7 +141,8 @@ int compare(const char* what, const std::vector<Line>& window, const std::vector
                         off, h.number, toleranceMs, w.event.c_str());
     }
     if (window.size() != headless.size()) {
-        std::printf("the %s differ in number: %zu in the real run, %zu headless\n", what, window.size(), headless.size());
+        std::printf("the %s differ in number: %zu in the real run, %zu headless\n", what, window.size(),
+                    headless.size());
         ++faults;
     }
     return faults;
@@ -194,7 +197,8 @@ int main(int argc, char** argv) {
                       &worstSound);
     unused.reset();
     faults += compare("keys", window.keys, headless.keys, clock, &unused, songStart, tolerance, false, &worstKeys);
-    if (afterClose) std::printf("from the sound device's close on, the real run runs %.3f ms behind\n", afterClose->start);
+    if (afterClose)
+        std::printf("from the sound device's close on, the real run runs %.3f ms behind\n", afterClose->start);
     std::printf("%zu events of the program, %zu sounds, %zu keys; the real run's start-up %.3f ms, its sound clock at "
                 "%.4f %% of the virtual one; device latency %.3f ms, so within %.3f ms; the largest offsets %.3f ms "
                 "(program) and %.3f ms (sounds)\n",

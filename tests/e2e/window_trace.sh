@@ -40,8 +40,10 @@ wait_for 30000 trace_has_exit || fail "the window's trace has no end after 30 s"
 press_key Return
 wait_exit 5000
 [ "$status" -eq 0 ] || fail "exit status $status, expected 0; stderr: $(cat "$work/stderr.txt")"
-grep -q ' keypress 27 1$' "$work/window.trace" || fail "the window's trace has no Esc: $(grep keypress "$work/window.trace")"
+grep -q ' keypress 27 1$' "$work/window.trace" ||
+  fail "the window's trace has no Esc: $(grep keypress "$work/window.trace")"
 grep -q '^[0-9.]* latency ' "$work/window.trace" || fail "the window's trace gives no latency of its sound device"
-bash "$(dirname "$0")/../support/compare_with_headless.sh" "$work/window.trace" "$data" "$recorder" "$compare" "$work" ||
+bash "$(dirname "$0")/../support/compare_with_headless.sh" "$work/window.trace" "$data" "$recorder" "$compare" \
+  "$work" ||
   fail "the window's trace differs from the headless one"
 rm -rf "$work"

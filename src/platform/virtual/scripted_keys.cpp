@@ -61,7 +61,11 @@ bool namedKey(const std::string& text, BiosKey* key) {
 std::size_t utf8Length(const std::string& text, char32_t* character) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     if (text.empty()) return 0;
-    std::size_t length = p[0] < 0x80 ? 1 : (p[0] & 0xE0) == 0xC0 ? 2 : (p[0] & 0xF0) == 0xE0 ? 3 : (p[0] & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t length = p[0] < 0x80            ? 1
+                         : (p[0] & 0xE0) == 0xC0 ? 2
+                         : (p[0] & 0xF0) == 0xE0 ? 3
+                         : (p[0] & 0xF8) == 0xF0 ? 4
+                                                 : 0;
     if (length == 0 || length > text.size()) return 0;
     char32_t c = length == 1 ? p[0] : p[0] & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {

@@ -72,7 +72,8 @@ bool pushKey(BiosKey key) {
 
 void startTrace() {
     std::string error;
-    if (traceAsked.load() && !realTimeTraceStart(kTracePath, &error)) std::fprintf(stderr, "snorkelvisan: %s\n", error.c_str());
+    if (traceAsked.load() && !realTimeTraceStart(kTracePath, &error))
+        std::fprintf(stderr, "snorkelvisan: %s\n", error.c_str());
 }
 
 // Ends the trace and hands it to the page, to offer as a download.
@@ -84,7 +85,8 @@ void handOverTrace(int status) {
     std::vector<char> text;
     if (std::FILE* f = std::fopen(kTracePath, "rb")) {
         char block[65536];
-        for (std::size_t got; (got = std::fread(block, 1, sizeof block, f)) > 0;) text.insert(text.end(), block, block + got);
+        for (std::size_t got; (got = std::fread(block, 1, sizeof block, f)) > 0;)
+            text.insert(text.end(), block, block + got);
         std::fclose(f);
         std::remove(kTracePath);
     }

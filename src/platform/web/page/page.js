@@ -21,7 +21,9 @@ const context2d = canvas.getContext('2d', { alpha: false });
 // (`ended` resolves with its status, so that a benchmark can wait without looking), and the run's
 // trace (as text) when the address asked for it with "?trace".
 let announceEnd;
-window.snv = { clickedAt: null, endedWith: null, ended: new Promise((resolve) => { announceEnd = resolve; }), trace: null };
+window.snv = {
+  clickedAt: null, endedWith: null, ended: new Promise((resolve) => { announceEnd = resolve; }), trace: null,
+};
 const traceAsked = new URLSearchParams(location.search).has('trace');
 
 function say(html) {
