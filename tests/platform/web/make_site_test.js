@@ -3,7 +3,7 @@
 // the names with their content's hash and the table that leads to them, what one changed file
 // changes, the precompressed twins, and a page it cannot make a site of. Run with `node --test`.
 'use strict';
-const { test } = require('node:test');
+const { test, after } = require('node:test');
 const assert = require('node:assert');
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -13,8 +13,13 @@ const zlib = require('zlib');
 
 const maker = path.join(__dirname, '../../../src/platform/web/make_site.js');
 
+// Every folder the tests made goes at the end, also after a failure.
+const made = [];
+after(() => { for (const dir of made) fs.rmSync(dir, { recursive: true, force: true }); });
+
 function makeInputs() {
   const top = fs.mkdtempSync(path.join(os.tmpdir(), 'snv-site-'));
+  made.push(top);
   const page = path.join(top, 'page'), program = path.join(top, 'program');
   fs.mkdirSync(page);
   fs.mkdirSync(program);
@@ -76,7 +81,6 @@ test('every file the page loads is named with its content hash, the page leads t
   const plain = fs.readdirSync(inputs.site).filter((n) => !/\.(gz|br)$/.test(n)).sort();
   assert.deepStrictEqual(plain, ['index.html', 'licences', pageName, ...Object.values(table)].sort());
   assert.deepStrictEqual(siteContent(path.join(inputs.site, 'licences')), siteContent(inputs.licences));
-  fs.rmSync(inputs.top, { recursive: true, force: true });
 });
 
 test('a changed file changes its own name and the page\'s only, and the old site goes', () => {
@@ -94,7 +98,6 @@ test('a changed file changes its own name and the page\'s only, and the old site
   const left = fs.readdirSync(inputs.site);
   assert.ok(!left.some((n) => n.startsWith(before.table['snorkelvisan.wasm']) || n.startsWith(before.pageName)), left);
   assert.deepStrictEqual(fs.readdirSync(inputs.top).sort(), ['licences', 'page', 'poster.png', 'program', 'site']);
-  fs.rmSync(inputs.top, { recursive: true, force: true });
 });
 
 test('files that compress get a gzip and a brotli twin of the same bytes, the others none', () => {
@@ -117,7 +120,6 @@ test('files that compress get a gzip and a brotli twin of the same bytes, the ot
     assert.ok(zlib.brotliDecompressSync(fs.readFileSync(file + '.br')).equals(bytes), name);
     assert.ok(fs.statSync(file + '.br').size < fs.statSync(file).size, name);
   }
-  fs.rmSync(inputs.top, { recursive: true, force: true });
 });
 
 test('inputs the site cannot be made of give one line and leave the old site as it was', () => {
@@ -141,6 +143,5 @@ test('inputs the site cannot be made of give one line and leave the old site as 
     assert.deepStrictEqual(siteContent(inputs.site), old, file);
     assert.deepStrictEqual(fs.readdirSync(inputs.top).sort(), ['licences', 'page', 'poster.png', 'program', 'site'],
       file);
-    fs.rmSync(inputs.top, { recursive: true, force: true });
-  }
+    }
 });

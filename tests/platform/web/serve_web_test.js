@@ -4,7 +4,7 @@
 // every answer, its command line, the precompressed twins by Accept-Encoding, and clients that
 // stop reading a large file. Run with `node --test`.
 'use strict';
-const { test } = require('node:test');
+const { test, after } = require('node:test');
 const assert = require('node:assert');
 const { spawn, spawnSync, execFileSync } = require('child_process');
 const fs = require('fs');
@@ -15,10 +15,15 @@ const zlib = require('zlib');
 
 const server = path.join(__dirname, '../../../scripts/serve-web.js');
 
+// Every folder the tests made goes at the end, also after a failure.
+const made = [];
+after(() => { for (const dir of made) fs.rmSync(dir, { recursive: true, force: true }); });
+
 // A site with an index, a script with both twins, a wasm with a gzip twin only, an 8 MB file, and
 // what must not be served: symlinks out of it, a FIFO, a folder.
 function makeSite() {
   const top = fs.mkdtempSync(path.join(os.tmpdir(), 'snv-serve-'));
+  made.push(top);
   const site = path.join(top, 'site');
   fs.mkdirSync(path.join(site, 'sub'), { recursive: true });
   fs.writeFileSync(path.join(top, 'secret.txt'), 'secret\n');
@@ -75,7 +80,6 @@ async function withServer(options, body) {
     await body(port, site, child);
   } finally {
     await stop(child);
-    fs.rmSync(site.top, { recursive: true, force: true });
   }
 }
 
@@ -169,7 +173,7 @@ test('without isolation the headers are left out', { timeout: 60000 }, async () 
 });
 
 test('a bad command line gives one line and status 2', { timeout: 60000 }, () => {
-  const { top, site } = makeSite();
+  const { site } = makeSite();
   const cases = [
     [['--port', 'abc', site], "--port takes 0 to 65535, not 'abc'"],
     [['--port', '70000', site], "--port takes 0 to 65535, not '70000'"],
@@ -185,7 +189,6 @@ test('a bad command line gives one line and status 2', { timeout: 60000 }, () =>
     assert.strictEqual(lines.length, 1, `${args.join(' ')}: ${run.stderr}`);
     assert.ok(lines[0].startsWith('serve-web: ') && lines[0].includes(text), `${args.join(' ')}: ${run.stderr}`);
   }
-  fs.rmSync(top, { recursive: true, force: true });
 });
 
 test('clients get the precompressed twin their Accept-Encoding allows', { timeout: 60000 }, async () => {
