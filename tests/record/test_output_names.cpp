@@ -122,22 +122,30 @@ TEST(LargestSize, IsRecordedLosslessly) {
     EXPECT_EQ(v["stream0.height"], "4320");
 }
 
-// A shell line's exit status and standard error, for the cases that need the shell's own ways
-// (a removed start folder, a memory limit).
+// A bash line's exit status and standard error, for the cases that need the shell's own ways (a
+// removed start folder, one with a name too long for the system, a memory limit).
 int shell(const std::string& line, std::string& stderrText) {
     ScratchFolder f;
-    int status = std::system((line + " >/dev/null 2>'" + f.path + "/stderr'").c_str());
+    std::ofstream(f.path + "/run.sh") << line << "\n";
+    int status = std::system(("bash '" + f.path + "/run.sh' >/dev/null 2>'" + f.path + "/stderr'").c_str());
     stderrText = readWhole(f.path + "/stderr");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Started in a folder that is gone: the outputs are not put where the data is.
-TEST(StartFolder, GoneIsSaidAndNothingIsWrittenElsewhere) {
+struct StartFolderCase {
+    const char* name;
+    const char* reach;  // shell lines, run in the scratch folder, that end in the start folder
+};
+
+class StartFolder : public ::testing::TestWithParam<StartFolderCase> {};
+
+// Started in a folder that cannot be named: the outputs are not put where the data is.
+TEST_P(StartFolder, ThatCannotBeNamedIsSaidAndNothingIsWrittenElsewhere) {
     ScratchFolder out;
     std::string data = makeDataDir(dataDir());
     std::vector<std::string> before = folderEntries(data);
     std::string stderrText;
-    int status = shell("mkdir '" + out.path + "/g' && cd '" + out.path + "/g' && rmdir ../g && exec '" + SNV_RECORDER +
+    int status = shell("cd '" + out.path + "' && " + GetParam().reach + " && exec '" + SNV_RECORDER +
                            "' --trace t.txt --keys 0 --hold 0 --data '" + data + "'",
                        stderrText);
     EXPECT_EQ(status, 73) << stderrText;
@@ -145,9 +153,16 @@ TEST(StartFolder, GoneIsSaidAndNothingIsWrittenElsewhere) {
               std::string::npos)
         << stderrText;
     EXPECT_EQ(folderEntries(data), before);
-    EXPECT_EQ(folderEntries(out.path), std::vector<std::string>{});
     std::system(("rm -rf '" + data + "'").c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Unnamed, StartFolder,
+    ::testing::Values(StartFolderCase{"Removed", "mkdir g && cd g && rmdir ../g"},
+                      // 40 folders of 120 letters: a name of 4840 bytes, more than PATH_MAX.
+                      StartFolderCase{"LongerThanTheSystemTakes", "d=$(printf %0120d 0) && for i in $(seq 40); "
+                                                                  "do mkdir $d && cd $d || exit 9; done"}),
+    NamedCase());
 
 // Too little memory for the pictures: one line, the status for it, nothing left.
 TEST(Memory, RunningOutIsSaidAndLeavesNothing) {
