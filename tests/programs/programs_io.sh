@@ -238,31 +238,27 @@ if pid == 0:
     os.chdir(folder)
     os.execvp("bash", ["bash", "--norc", "--noprofile", "-i"])
 seen = b""
-def wait_for(text):
+def keys_then(keys, text):
+    """Types `keys`, then waits for `text` in what the terminal shows from then on."""
     global seen
-    end = time.time() + 20
-    while text not in seen:
+    os.write(fd, keys)
+    start, end = len(seen), time.time() + 20
+    while text not in seen[start:]:
         if time.time() > end:
             sys.exit("no %r in what the terminal showed: %r" % (text, seen[-400:]))
         if select.select([fd], [], [], 0.1)[0]:
             seen += os.read(fd, 4096)
-def line_mode():
-    return bool(termios.tcgetattr(fd)[3] & termios.ICANON)
-os.write(fd, b"PS1='ready> '\n")
-wait_for(b"ready> ")
-os.write(fd, ("'%s'\n" % setup).encode())
-wait_for(b"Sound device [")
-time.sleep(0.3)
-if line_mode():
-    sys.exit("the menu did not take the terminal")
-os.write(fd, b"\x1a")
-wait_for(b"Stopped")
-os.write(fd, b"fg\n")
-time.sleep(1)
-if line_mode():
-    sys.exit("after Ctrl-Z and fg the answer is read in line mode")
-os.write(fd, b"\x1b")
-wait_for(b"cancelled")
+def keys_one_by_one(why):
+    time.sleep(0.5)
+    if termios.tcgetattr(fd)[3] & termios.ICANON:
+        sys.exit(why)
+keys_then(b"PS1='ready> '\n", b"ready> ")
+keys_then(("'%s'\n" % setup).encode(), b"Sound device [")
+keys_one_by_one("the menu did not take the terminal")
+keys_then(b"\x1a", b"Stopped")
+keys_then(b"fg\n", b"snorkelvisan-setup")
+keys_one_by_one("after Ctrl-Z and fg the answer is read in line mode")
+keys_then(b"\x1b", b"cancelled")
 os.write(fd, b"exit\n")
 os.waitpid(pid, 0)
 PY
