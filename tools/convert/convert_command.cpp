@@ -181,8 +181,9 @@ const char* convertUsage() {
            "transparent pixels become value 1, the opaque colours the colour list.\n"
            "A PNG made by spr2png converts back only with the same BASE.\n"
            "\n"
-           "The output is written to a temporary file beside OUT and renamed into place, so OUT is\n"
-           "either as it was or complete.\n"
+           "The output is written to a temporary file beside OUT (beside the file a link leads to,\n"
+           "which keeps its mode) and renamed into place, so OUT is either as it was or complete;\n"
+           "a device or FIFO (/dev/null, /dev/stdout) is written straight into.\n"
            "Exit status: 0 done, 1 conversion failed (the reason on standard error), 2 wrong usage.\n";
 }
 
