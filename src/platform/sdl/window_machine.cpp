@@ -439,6 +439,7 @@ int platformStart(int argc, char** argv, int (*entry)()) {
     } catch (const std::system_error& e) {
         // Without memory for the program's thread (its stack) there is no run: said in a line.
         std::fprintf(stderr, "%s: out of memory: cannot start the program's thread (%s)\n", program, e.what());
+        endTrace();  // a trace asked for is closed, holding what there is
         presenterClose(hw.presenter);
         SDL_DestroyWindow(window);
         SDL_Quit();
