@@ -190,7 +190,8 @@ fullscreen | fullscreen-wm)
   # full screen covers the screen with the picture letterboxed, and back gives the window its
   # earlier size and place.
   start_checked_xvfb
-  if [ "$mode" = fullscreen-wm ]; then
+  # (With SNV_E2E_WINDOW_MANAGER one runs already: a second would race it for the screen.)
+  if [ "$mode" = fullscreen-wm ] && [ -z "${SNV_E2E_WINDOW_MANAGER:-}" ]; then
     command -v openbox >/dev/null || fail "openbox is missing (scripts/install-deps.sh installs it)"
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wait_for 5000 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||

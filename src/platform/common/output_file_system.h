@@ -77,6 +77,9 @@ std::string randomName(std::size_t count);
 // be named (it was removed, or its name is too long).
 std::string currentFolder(int& errorNumber);
 
+// The path of `name` in `folder`, joined with the system's separator.
+std::string inFolder(const std::string& folder, const std::string& name);
+
 // The text of an error number.
 std::string describe(int errorNumber);
 

@@ -180,6 +180,10 @@ std::string currentFolder(int& errorNumber) {
     return name.data();
 }
 
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return folder + (folder == "/" ? "" : "/") + name;
+}
+
 std::string describe(int errorNumber) { return std::strerror(errorNumber); }
 
 }  // namespace outfs

@@ -92,11 +92,10 @@ bool screenshotSave(const char* program, const std::uint32_t* image, int width, 
         rgb[3 * i + 1] = std::uint8_t(scaled[i] >> 8);
         rgb[3 * i + 2] = std::uint8_t(scaled[i]);
     }
-    std::string folder = folderName + (folderName == "/" ? "" : "/");
     auto nameFor = [&](int n) {
         char name[256];
         std::snprintf(name, sizeof name, "%s-%04d.png", program, n);
-        return folder + name;
+        return outfs::inFolder(folderName, name);
     };
     // Written whole before it has a screenshot's name, so an end at any moment leaves no part of a
     // picture under one: as a file with no name where the file system allows (an end then leaves

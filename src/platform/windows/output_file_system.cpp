@@ -198,6 +198,11 @@ std::string currentFolder(int& errorNumber) {
     return utf8FromWide(folder);
 }
 
+std::string inFolder(const std::string& folder, const std::string& name) {
+    // A drive's root (C:\) ends in its separator already.
+    return folder + (!folder.empty() && (folder.back() == '\\' || folder.back() == '/') ? "" : "\\") + name;
+}
+
 std::string describe(int errorNumber) { return std::strerror(errorNumber); }
 
 }  // namespace outfs

@@ -11,7 +11,10 @@ windows_build=${2:?usage: recorder_under_wine.sh NATIVE_BUILD WINDOWS_BUILD}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-fail() { echo "FAIL recorder: $*"; failed=1; }
+# `section` counts the failures of the part being checked, for its "ok" line.
+section=0
+fail() { echo "FAIL recorder: $*"; failed=1; section=$((section + 1)); }
+passed() { [ $section = 0 ] && echo "ok   recorder: $*"; section=0; }
 
 # A short run: the scenes cut by a key in the camp scene, then the closing picture and credits.
 args=(--keys 20000 --hold 500)
@@ -34,7 +37,7 @@ frames=$(find "$out/frames" -name 'frame-*.png' | wc -l)
 cmp -s "$work/native.wav" "$out/run.wav" || fail "the WAV differs: $(cmp "$work/native.wav" "$out/run.wav" 2>&1)"
 leftover=$(find "$out" -name '*.part-*')
 [ -z "$leftover" ] || fail "staged files were left: $leftover"
-[ $failed = 0 ] && echo "ok   recorder: trace, $frames frames and their list and the WAV the same as native, in $(basename "$out")"
+passed "trace, $frames frames and their list and the WAV the same as native, in $(basename "$out")"
 
 # No ffmpeg.exe anywhere: refused before the run, in one line, with nothing left behind.
 (cd "$windows_build/data" && PATH=/usr/bin:/bin wine ../snorkelvisan-record.exe "$work/video.mp4" --wav "$work/v.wav" \
@@ -44,7 +47,7 @@ status=$?
 [ "$(wc -l <"$work/video.err")" -eq 1 ] && grep -q "no ffmpeg.exe on the PATH or beside snorkelvisan-record.exe" "$work/video.err" ||
   fail "a video without ffmpeg.exe: $(cat "$work/video.err")"
 ls "$work" | grep -qE '^(video\.mp4|v\.wav)' && fail "a refused video left files: $(ls "$work")"
-[ $status -eq 69 ] && echo "ok   recorder: a video without ffmpeg.exe refused with status 69: $(cat "$work/video.err")"
+passed "a video without ffmpeg.exe refused with status 69: $(cat "$work/video.err")"
 
 # Ctrl-C during a whole run (which takes seconds under wine): status 130, the one line, nothing left.
 mkdir "$work/interrupted"
@@ -63,5 +66,5 @@ status=$?
 [ $status -eq 130 ] || fail "Ctrl-C: status $status, expected 130; $(cat "$work/interrupt.err")"
 grep -q "snorkelvisan-record: interrupted; nothing was kept" "$work/interrupt.err" || fail "Ctrl-C: $(cat "$work/interrupt.err")"
 [ -z "$(ls "$work/interrupted")" ] || fail "Ctrl-C left: $(ls "$work/interrupted")"
-[ $status -eq 130 ] && echo "ok   recorder: Ctrl-C mid-run ended with 130 and left nothing"
+passed "Ctrl-C mid-run ended with 130 and left nothing"
 exit $failed

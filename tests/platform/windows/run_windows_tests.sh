@@ -53,6 +53,9 @@ window_tests() {
   done
   window_test quit "$wrappers/snorkelvisan-from-console" "$windows_build/data" "$checker" "$native_build/snv_send_close" || failed=1
   window_test options "$wrappers/snorkelvisan" "$windows_build/data" snorkelvisan || failed=1
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  bash "$here/print_screen_under_wine.sh" "$wrappers/snorkelvisan" "$windows_build/data" 2>&1 | tail -3 || failed=1
   window_test options "$wrappers/snorkelvisan-showcase" "$windows_build/data" snorkelvisan-showcase || failed=1
   window_test showcase-key "$wrappers/snorkelvisan-showcase" "$windows_build/data" "$checker" || failed=1
   return $failed
