@@ -3,9 +3,9 @@
 # make test: set up, build, make the data and run every test.
 # make test-sanitize: every test again in build-asan, under the address and undefined-behaviour
 #   sanitizers.
-# make test-tsan: the window tests (label e2e, and the window backend's unit tests) again in
-#   build-tsan, under the thread sanitizer; and the web backend's threads, built for the desktop
-#   with clang in build-tsan-web (GCC's sanitizer leaves some of their stores unwatched).
+# make test-tsan: the window tests (label e2e, and the window backend's unit tests) and the web
+#   backend's threads (label threads) again in build-tsan, under clang's thread sanitizer (GCC
+#   12's left some stores unwatched: it did not see the web machine's race on its start time).
 # make fuzz: every fuzz target in build-fuzz (clang, libFuzzer) for FUZZ_SECONDS each, FUZZ_JOBS at
 #   once; make fuzz-ci: the same for FUZZ_CI_SECONDS each, as CI runs it.
 # make web: the browser build, its site in build-web/site (emscripten, and libopenmpt built for it
@@ -18,7 +18,6 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SANITIZE_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
-TSAN_WEB_BUILD ?= build-tsan-web
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_CI_SECONDS ?= 20
@@ -108,15 +107,14 @@ test-sanitize: deps
 
 sanitize: test-sanitize
 
+# A build folder made with another compiler starts afresh: CMake would drop SNV_TSAN with its cache.
 test-tsan: deps
-	@cmake -S . -B $(TSAN_BUILD) $(NATIVE_CONFIG) -DSNV_TSAN=ON >/dev/null
+	@grep -qs '^CMAKE_CXX_COMPILER:.*clang++' $(TSAN_BUILD)/CMakeCache.txt || rm -rf $(TSAN_BUILD)
+	@CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) $(NATIVE_CONFIG) -DSNV_TSAN=ON >/dev/null
 	@$(CMAKE_BUILD) $(TSAN_BUILD) -j $(JOBS)
-	@CC=clang CXX=clang++ cmake -S . -B $(TSAN_WEB_BUILD) $(NATIVE_CONFIG) -DSNV_TSAN=ON >/dev/null
-	@$(CMAKE_BUILD) $(TSAN_WEB_BUILD) -j $(JOBS) --target snv_test_web_threads
 	@rm -rf $(TSAN_REPORTS) && mkdir -p $(TSAN_REPORTS)
 	$(TSAN_ENV) $(WAITS_BESIDE) $(TSAN_BUILD) \
-	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'e2e|window' -LE waits; status=$$?; \
-	  $(TSAN_ENV) SNV_TEST_DATA=$(abspath $(TSAN_BUILD))/data $(TSAN_WEB_BUILD)/snv_test_web_threads || status=1; \
+	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L 'e2e|window|threads' -LE waits; status=$$?; \
 	  if ls $(TSAN_REPORTS)/report* >/dev/null 2>&1; then cat $(TSAN_REPORTS)/report*; \
 	    echo "thread sanitizer reports above (kept in $(TSAN_REPORTS))"; exit 1; fi; exit $$status
 
@@ -156,7 +154,7 @@ test-windows: windows
 	bash tests/platform/windows/run_windows_tests.sh $(BUILD) $(WINDOWS_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(TSAN_WEB_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
 
 # make contact-sheet: build, make the data, record the whole demo as frames and write
 # docs/contact-sheet.png, twelve moments of the run.

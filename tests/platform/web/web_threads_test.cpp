@@ -2,11 +2,10 @@
 // The web backend's threads on the desktop, where the thread sanitizer can watch them: this test
 // is the page (its presenter at every frame, the click, a key), page_stand_in.cpp its audio
 // worklet, and the demo runs on a thread of its own with the engine's render thread beside it, as
-// in the browser. Built with SNV_TSAN, a data race between them fails the test.
+// in the browser. Built with SNV_TSAN (make test-tsan), a data race between them fails the test.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <thread>
 
 #include "page_stand_in.h"
@@ -31,10 +30,7 @@ void presentFor(std::chrono::milliseconds time, int* pictures, std::chrono::micr
 }  // namespace
 
 TEST(WebThreads, ThePageAndTheProgramRunSideBySideFromThePowerOnScreenToTheEnd) {
-    // Another build's data set when this build makes none (the thread sanitizer's build on clang).
-    const char* data = std::getenv("SNV_TEST_DATA");
-    if (!data) data = SNV_TEST_DATA_DIR;
-    ASSERT_EQ(chdir(data), 0) << data;
+    ASSERT_EQ(chdir(SNV_TEST_DATA_DIR), 0) << SNV_TEST_DATA_DIR;
     int status = -1;
     std::thread program([&] { status = platformStart(0, nullptr, demoMain); });
     ASSERT_TRUE(pageWaitReady(std::chrono::seconds(10)));
