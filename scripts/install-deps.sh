@@ -12,8 +12,8 @@ packages=(
   ccache
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # the window backend and the module player
-  libsdl2-dev libopenmpt-dev
+  # the window backend and the module player; libpulse asks the sound server for its latency
+  libsdl2-dev libopenmpt-dev libpulse-dev
   # the glyph table generator reads the gzipped console font; the window tests speak X11 directly
   zlib1g-dev libx11-dev
   # the asset maker and the converters
@@ -26,6 +26,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   # a small window manager, for the full-screen test with one
   openbox
+  # the sync test's sound servers (each on a session bus of its own) and their tools
+  pipewire pipewire-pulse wireplumber pulseaudio pulseaudio-utils dbus
   # the recorder's video output
   ffmpeg
   # installing: man pages from --help, the desktop entry's check, the .deb's dependencies and

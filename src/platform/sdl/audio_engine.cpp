@@ -17,6 +17,7 @@
 
 #include "../common/published_screen.h"
 #include "../openmpt/engine_device.h"
+#include "sound_server_latency.h"
 #include "window_machine.h"
 
 namespace {
@@ -25,11 +26,19 @@ namespace {
 // even when the last callback's timing says nothing can be heard for longer.
 constexpr std::int64_t kLongestRestNs = 50000000;
 constexpr int kAheadFrames = 32768;  // 743 ms at 44.1 kHz
+constexpr int kPaceCallbacks = 31;   // 0.7 s of callbacks
+// Every picture waits for the window's look, kLookAfterRetraceNs after a retrace: a note released
+// a little before it is heard is still shown after its sound, by the look after it rather than a
+// retrace later. Half the look: the server's answer is good to about a millisecond, and a picture
+// before its sound is worse than one a millisecond late.
+constexpr std::int64_t kHeardEarlyNs = kLookAfterRetraceNs / 2;
 constexpr std::int64_t kRampWaitNs = 100000000;  // longest wait for the song's fade-out to be taken
 
 struct SdlDevice {
     SDL_AudioDeviceID device = 0;
-    std::int64_t latencyNs = 0;  // from a callback to the first frame it fills reaching the speakers
+    // From a callback to the first frame it fills reaching the speakers, when the sound server does
+    // not say (sound_server_latency.h): one buffer, as SDL's own drivers queue it.
+    std::int64_t latencyNs = 0;
     std::int64_t mixingSinceNs = 0;
 
     // Sound rendered and not yet handed to SDL: `aheadCount` frames from frame `aheadStart` of
@@ -45,7 +54,15 @@ struct SdlDevice {
     std::atomic<std::int64_t> callbackNs{0};
     std::atomic<std::int32_t> callbackFrames{0};
     std::atomic<std::int64_t> renderedFrames{0};
+    std::atomic<std::int64_t> pacedCallbackNs{0};  // when it would have run, had it not waited
     std::atomic<bool> rampAhead{false};  // the song's last frames fading out are still ahead
+
+    // The audio thread's (reset under the device's lock): the frames handed to SDL, and the recent
+    // callbacks' times less the time of the frames handed before them.
+    std::int64_t handed = 0;
+    std::int64_t paceOffsets[kPaceCallbacks] = {};
+    int paceCount = 0;
+    int rate = 44100;
 };
 
 SdlDevice sd;
@@ -58,6 +75,17 @@ std::int64_t steadyNs() {
 // Audio thread: SDL asks for the next buffer, which reaches the speakers after the one queued.
 void SDLCALL fillBuffer(void*, Uint8* stream, int length) {
     std::int64_t now = steadyNs();
+    // A callback comes when the device takes a buffer, late by however long this thread waited for
+    // the processor, and at times early, when the server takes several at once. What is heard is
+    // timed from the median of the recent callbacks, each carried on to now by the frames handed
+    // over since, which neither kind moves far.
+    sd.paceOffsets[sd.paceCount++ % kPaceCallbacks] = now - sd.handed * 1000000000 / sd.rate;
+    int known = std::min(sd.paceCount, kPaceCallbacks);
+    std::int64_t sorted[kPaceCallbacks];
+    std::copy(sd.paceOffsets, sd.paceOffsets + known, sorted);
+    std::nth_element(sorted, sorted + known / 2, sorted + known);
+    std::int64_t paced = sorted[known / 2] + sd.handed * 1000000000 / sd.rate;
+    sd.handed += length / 4;
     int frames = std::min(length / 4, kAheadFrames);
     if (sd.aheadCount < frames) {
         std::int16_t* ahead = sd.ahead.data();
@@ -76,6 +104,7 @@ void SDLCALL fillBuffer(void*, Uint8* stream, int length) {
     sd.generation.fetch_add(1);
     sd.callbackFrame.store(first);
     sd.callbackNs.store(now);
+    sd.pacedCallbackNs.store(paced);
     sd.callbackFrames.store(frames);
     sd.renderedFrames.store(rendered);
     sd.generation.fetch_add(1);
@@ -111,9 +140,11 @@ bool deviceOpen() {
     }
     // A buffer filled now is heard after the one ahead of it (measured with the benchmark).
     sd.latencyNs = std::int64_t(have.samples) * 1000000000 / have.freq;
+    sd.rate = have.freq;
     // What is left of a buffer (less than one callback's) and a new render.
     sd.ahead.assign(std::size_t(2 * 2 * kAheadFrames), 0);
     dropAhead();
+    serverLatencyStart(SDL_GetCurrentAudioDriver());
     return true;
 }
 
@@ -122,6 +153,7 @@ void deviceClose() {
     // Closing waits until the device has taken what it holds, which a stalled device may never do:
     // a wait like any other, so the screen as it is now is shown during it.
     screenPublish();
+    serverLatencyStop();
     SDL_CloseAudioDevice(sd.device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sd.device = 0;
@@ -138,6 +170,7 @@ void deviceStartOutput() {
     deviceLockSong();
     dropAhead();
     sd.callbackFrame.store(-1);
+    sd.paceCount = 0;
     deviceUnlockSong();
     sd.mixingSinceNs = steadyNs();
     SDL_PauseAudioDevice(sd.device, 0);
@@ -173,12 +206,13 @@ void deviceEndSound() {
 void deviceSongStarts() { dropAhead(); }
 
 DeviceTiming deviceTiming(std::int64_t nowNs) {
-    std::int64_t frame, ns, rendered;
+    std::int64_t frame, ns, paced, rendered;
     std::int32_t frames;
     for (;;) {
         std::uint32_t g = sd.generation.load();
         frame = sd.callbackFrame.load();
         ns = sd.callbackNs.load();
+        paced = sd.pacedCallbackNs.load();
         frames = sd.callbackFrames.load();
         rendered = sd.renderedFrames.load();
         if (!(g & 1) && sd.generation.load() == g) break;
@@ -188,7 +222,8 @@ DeviceTiming deviceTiming(std::int64_t nowNs) {
     t.stopped = SDL_GetAudioDeviceStatus(sd.device) == SDL_AUDIO_STOPPED;
     if (frame < 0) return t;
     t.anchorFrame = frame;
-    t.anchorNs = ns + sd.latencyNs;
+    std::int64_t serverNs = serverLatencyNs();
+    t.anchorNs = paced + (serverNs >= 0 ? serverNs : sd.latencyNs) - kHeardEarlyNs;
     t.heard = std::min(frame + (nowNs - t.anchorNs) * std::int64_t(engineCore.player.format.rate) / 1000000000,
                        frame + frames - 1);
     t.rendered = rendered;

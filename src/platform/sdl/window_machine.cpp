@@ -56,10 +56,8 @@ static_assert(SDL_SCANCODE_KP_1 == 0x59 && SDL_SCANCODE_KP_PERIOD == 0x63 && SDL
 namespace {
 
 constexpr int kQuitStatusWindow = 0;
-// The hardware looks at the published screen this long after each retrace begins: a program
-// shows its picture at the retrace and publishes it at its next wait, microseconds later. The
-// same look notices a quit signal and the demo's end, so both take effect within a refresh.
-constexpr std::int64_t kLookAfterRetraceNs = 2'000'000;
+// The look (kLookAfterRetraceNs, window_machine.h) also notices a quit signal and the demo's end,
+// so both take effect within a refresh.
 // Every wait of the demo thread ends at a quit request, within microseconds; only a system call
 // that blocks (the close of a stalled sound device, a read of a file that never comes) can keep
 // it. The quit does not wait longer than this for it.

@@ -17,6 +17,11 @@ void windowCheckQuit();
 // waking early and throwing ProgramEnd when the program is asked to end. Demo thread only.
 void windowSleepUntil(std::chrono::steady_clock::time_point deadline);
 
+// The hardware looks at the published screen this long after each retrace begins: a program
+// shows its picture at the retrace and publishes it at its next wait, microseconds later. So no
+// picture reaches the window sooner than this after the event it answers.
+constexpr std::int64_t kLookAfterRetraceNs = 2'000'000;
+
 // When the machine's clock started (just before the demo thread): time 0 of the 70.086 Hz retrace
 // and of the cursor blink. Any thread, once the machine has started.
 std::chrono::steady_clock::time_point windowClockStart();
