@@ -7,8 +7,9 @@ set -euo pipefail
 packages=(
   # the compiler to WebAssembly (brings node's acorn, which its optimiser needs)
   emscripten
-  # the browser the page tests drive
-  chromium
+  # the browsers the page tests drive; Firefox's page plays through a sound server of the test's
+  # own (a session bus of its own, pactl to set it up)
+  chromium firefox-esr pulseaudio pulseaudio-utils dbus
   # apt-get source unpacks with dpkg-source; curl measures the site's transfer size as served
   dpkg-dev curl
 )

@@ -18,6 +18,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serveSite } = require('../../../scripts/serve-web.js');
+const { FirefoxBrowser } = require('./firefox_bidi.js');
+const { PageWaits, endBrowser, sleep } = require('./browser_common.js');
 
 const kViewport = { width: 960, height: 720 };
 
@@ -87,26 +89,13 @@ class Browser {
   // Ends the browser (asked to close, so that its helper processes end with it; killed if it does
   // not) and, once it has gone (it writes its profile until then), removes the profile.
   async close() {
-    const gone = new Promise((resolve) => {
-      if (this.process.exitCode !== null || this.process.signalCode !== null) resolve();
-      else this.process.once('exit', resolve);
-    });
-    this.send('Browser.close').catch(() => {});
-    const closed = await Promise.race([gone.then(() => true), sleep(5000).then(() => false)]);
-    if (!closed) {
-      try { this.process.kill('SIGKILL'); } catch (e) { /* gone */ }
-      await Promise.race([gone, sleep(2000)]);
-    }
-    try {
-      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
-    } catch (e) {
-      console.log(`note: the browser profile ${this.profile} could not be removed: ${e.message}`);
-    }
+    await endBrowser(this.process, this.profile, () => this.send('Browser.close'));
   }
 }
 
-class Page {
+class Page extends PageWaits {
   constructor(browser, sessionId) {
+    super();
     this.browser = browser;
     this.sessionId = sessionId;
     this.errors = [];
@@ -151,16 +140,6 @@ class Page {
     return r.result.value;
   }
 
-  async waitFor(expression, timeoutMs, what, pollMs = 20) {
-    const deadline = Date.now() + timeoutMs;
-    for (;;) {
-      const v = await this.eval(expression);
-      if (v) return v;
-      if (Date.now() > deadline) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
-      await sleep(pollMs);
-    }
-  }
-
   async click(x, y) {
     for (const type of ['mousePressed', 'mouseReleased'])
       await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
@@ -178,8 +157,6 @@ class Page {
     fs.writeFileSync(file, Buffer.from(data, 'base64'));
   }
 }
-
-function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
 
 // --- What the canvas should show -----------------------------------------------------------------
 
@@ -232,9 +209,12 @@ function lookExpression(points) {
     const g = c.getContext('2d');
     const pts = ${JSON.stringify(points.map((p) => [p.x, p.y]))};
     const canvasPoint = ${canvasPoint.toString()};
+    // One read of the whole canvas: Firefox takes as long for a read of one pixel.
+    const d = g.getImageData(0, 0, c.width, c.height).data;
     const colours = pts.map(([x, y]) => {
       const [cx, cy] = canvasPoint({ x, y }, c.width, c.height);
-      return Array.from(g.getImageData(cx, cy, 1, 1).data.slice(0, 3));
+      const i = 4 * (cy * c.width + cx);
+      return [d[i], d[i + 1], d[i + 2]];
     });
     return { colours, played: Module._webSoundPlayedFrames() - Module._webSoundSongStartFrame(), now: performance.now() };
   })()`;
@@ -499,6 +479,11 @@ async function wholeRun(browser, url, pollMs) {
 
 async function main() {
   const args = process.argv.slice(2);
+  let browserName = 'chromium';
+  if (args[0] === '--browser') {
+    browserName = args[1];
+    args.splice(0, 2);
+  }
   const whole = args[0] === '--whole-run';
   if (whole) args.shift();
   let pollMs = 0;
@@ -507,8 +492,9 @@ async function main() {
     args.splice(0, 2);
   }
   const [site, data, nativeFile, shots] = args;
-  if (!site || (!whole && (!data || !nativeFile)) || !(pollMs >= 0)) {
-    console.error('usage: page_test.js SITE DATA NATIVE_DUMP_OUTPUT [SCREENSHOT_DIR] | --whole-run [--poll-ms N] SITE');
+  if (!site || (!whole && (!data || !nativeFile)) || !(pollMs >= 0) || !['chromium', 'firefox'].includes(browserName)) {
+    console.error('usage: page_test.js [--browser chromium|firefox] SITE DATA NATIVE_DUMP_OUTPUT [SCREENSHOT_DIR] | ' +
+                  '[--browser chromium|firefox] --whole-run [--poll-ms N] SITE');
     process.exit(64);
   }
   if (shots) fs.mkdirSync(shots, { recursive: true });
@@ -517,7 +503,7 @@ async function main() {
   });
   const isolated = await listen(true);
   const plain = await listen(false);
-  const browser = new Browser();
+  const browser = browserName === 'firefox' ? new FirefoxBrowser(kViewport) : new Browser();
   const failures = [];
   try {
     if (whole) {
