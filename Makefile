@@ -57,6 +57,12 @@ export CCACHE_BASEDIR := $(CURDIR)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
+.PHONY: test-sync
+# make test-sync: the demo's pictures against its sound through PipeWire and PulseAudio servers of
+# the test's own, each with a null sink (tests/sync/window_sync.sh).
+test-sync: build
+	bash tests/sync/window_sync.sh $(BUILD)
+
 .PHONY: all deps configure build run test test-sanitize sanitize test-tsan fuzz-build fuzz fuzz-ci clean web serve-web test-web install deb
 .PHONY: windows test-windows
 
