@@ -56,6 +56,7 @@ struct SdlDevice {
     std::atomic<std::int64_t> renderedFrames{0};
     std::atomic<std::int64_t> pacedCallbackNs{0};  // when it would have run, had it not waited
     std::atomic<bool> rampAhead{false};  // the song's last frames fading out are still ahead
+    std::atomic<std::int64_t> rampHandedNs{-1};  // when a callback handed them over
 
     // The audio thread's (reset under the device's lock): the frames handed to SDL, and the recent
     // callbacks' times less the time of the frames handed before them.
@@ -100,7 +101,7 @@ void SDLCALL fillBuffer(void*, Uint8* stream, int length) {
     std::memset(stream + frames * 4, 0, std::size_t(length - frames * 4));
     sd.aheadStart += frames;
     sd.aheadCount -= frames;
-    sd.rampAhead.store(false);  // a ramp is shorter than a buffer
+    if (sd.rampAhead.exchange(false)) sd.rampHandedNs.store(now);  // a ramp is shorter than a buffer
     sd.generation.fetch_add(1);
     sd.callbackFrame.store(first);
     sd.callbackNs.store(now);
@@ -116,6 +117,27 @@ void dropAhead() {
     sd.aheadStart = 0;
     sd.aheadCount = 0;
     sd.rampAhead.store(false);
+    sd.rampHandedNs.store(-1);
+}
+
+bool fadeOutPending() { return sd.rampAhead.load() || sd.rampHandedNs.load() >= 0; }
+
+// The song's fade-out is handed over by the next callback, within a buffer's time, and heard a
+// latency later (the sound server's, when it tells it, else a buffer's): closing before would cut
+// what sounds off mid-wave. One buffer more for safety: on PulseAudio one buffer was enough and
+// none was not. A device that no longer calls back is not waited for.
+void awaitFadeOut() {
+    std::int64_t until = steadyNs() + kRampWaitNs;
+    while (sd.rampAhead.load() && SDL_GetAudioDeviceStatus(sd.device) == SDL_AUDIO_PLAYING && steadyNs() < until)
+        SDL_Delay(1);
+    std::int64_t handed = sd.rampHandedNs.exchange(-1);
+    if (handed < 0) return;
+    std::int64_t rampNs = std::int64_t(songStopRampFrames(engineCore.player.format)) * 1000000000 /
+                          std::int64_t(engineCore.player.format.rate);
+    std::int64_t serverNs = serverLatencyNs();
+    std::int64_t latencyNs = serverNs >= 0 ? serverNs : sd.latencyNs;
+    std::int64_t heardNs = std::min(until, handed + latencyNs + sd.latencyNs + rampNs);
+    while (steadyNs() < heardNs) SDL_Delay(1);
 }
 
 }  // namespace
@@ -150,6 +172,7 @@ bool deviceOpen() {
 
 void deviceClose() {
     if (!sd.device) return;
+    awaitFadeOut();
     // Closing waits until the device has taken what it holds, which a stalled device may never do:
     // a wait like any other, so the screen as it is now is shown during it.
     screenPublish();
@@ -177,18 +200,19 @@ void deviceStartOutput() {
 }
 
 void deviceStopOutput() {
-    // The song's fade-out is handed over by the next callback, within a buffer's time: pausing
-    // before would cut what sounds off mid-wave. A device that no longer calls back is not waited for.
-    std::int64_t until = steadyNs() + kRampWaitNs;
-    while (sd.rampAhead.load() && SDL_GetAudioDeviceStatus(sd.device) == SDL_AUDIO_PLAYING && steadyNs() < until)
-        SDL_Delay(1);
+    // While the song's fade-out is still to be heard the device plays on (the fade-out, then the
+    // silence after it) and deviceClose lets it be heard; the program goes on at once.
+    if (fadeOutPending()) return;
     SDL_PauseAudioDevice(sd.device, 1);
     deviceLockSong();
     dropAhead();
     deviceUnlockSong();
 }
 
-void deviceDropUnheard() { dropAhead(); }
+// A pending fade-out stays: nothing but it and silence is ahead then.
+void deviceDropUnheard() {
+    if (!fadeOutPending()) dropAhead();
+}
 
 void deviceEndSound() {
     if (!sd.device) return;

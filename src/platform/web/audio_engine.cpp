@@ -122,6 +122,14 @@ bool deviceOpen() {
 
 void deviceClose() {
     if (!we.open) return;
+    // The song's fade-out is a few milliseconds ahead of what is heard: closing the sound before
+    // it has been heard would cut what sounds off mid-wave. A page that closed its audio is not
+    // waited for.
+    std::int64_t until = webNowNs() + kFadeWaitNs;
+    auto heard = [] { return shared.readFrame.load() - std::uint32_t(shared.latencyFrames.load()); };
+    while (we.fading && std::int32_t(heard() - we.fadeEnd) < 0 && shared.state.load() == 1 && webNowNs() < until)
+        webSleepUntil(webNowNs() + 1000000);
+    we.fading = false;
     {
         std::lock_guard<std::mutex> guard(we.songLock);
         we.rendererStop = true;
@@ -150,13 +158,6 @@ void deviceStartOutput() {
 }
 
 void deviceStopOutput() {
-    // The song's fade-out is a few milliseconds ahead of what is heard: stopping (and closing) the
-    // sound before it has been heard would cut what sounds off mid-wave. A page that closed its
-    // audio is not waited for.
-    std::int64_t until = webNowNs() + kFadeWaitNs;
-    auto heard = [] { return shared.readFrame.load() - std::uint32_t(shared.latencyFrames.load()); };
-    while (we.fading && std::int32_t(heard() - we.fadeEnd) < 0 && shared.state.load() == 1 && webNowNs() < until)
-        webSleepUntil(webNowNs() + 1000000);
     std::lock_guard<std::mutex> guard(we.songLock);
     we.rendering = false;
     skipUnheard();
