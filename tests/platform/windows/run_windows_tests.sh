@@ -33,13 +33,10 @@ for program in snorkelvisan snorkelvisan-showcase; do
     >"$wrappers/$program-from-console"
   chmod +x "$wrappers/$program" "$wrappers/$program-from-console"
 done
-# One window test (window_e2e.sh's arguments). Each has an X server of its own, and wine's
-# desktop process stays on the display it first met (none, for the steps before): the prefix's
-# wine is ended before each test.
+# One window test (window_e2e.sh's arguments), each with an X server of its own, and a fresh wine.
 window_test() {
   local log
-  wineserver -k 2>/dev/null
-  wineserver -w 2>/dev/null
+  fresh_wine
   log=$(bash "$here/../../e2e/window_e2e.sh" "$@" 2>&1)
   local result=$?
   if [ $result = 0 ]; then echo "ok   window: $(echo "$log" | tail -1) ($(basename "$2"))"; else echo "$log" | tail -8; fi
@@ -53,8 +50,7 @@ window_tests() {
   done
   window_test quit "$wrappers/snorkelvisan-from-console" "$windows_build/data" "$checker" "$native_build/snv_send_close" || failed=1
   window_test options "$wrappers/snorkelvisan" "$windows_build/data" snorkelvisan || failed=1
-  wineserver -k 2>/dev/null
-  wineserver -w 2>/dev/null
+  fresh_wine
   bash "$here/print_screen_under_wine.sh" "$wrappers/snorkelvisan" "$windows_build/data" 2>&1 | tail -3 || failed=1
   window_test options "$wrappers/snorkelvisan-showcase" "$windows_build/data" snorkelvisan-showcase || failed=1
   window_test showcase-key "$wrappers/snorkelvisan-showcase" "$windows_build/data" "$checker" || failed=1

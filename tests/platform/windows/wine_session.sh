@@ -11,7 +11,7 @@ export WINEPREFIX
 end_wine_session() {
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null
-  rm -rf "$WINEPREFIX"
+  rm -rf "$WINEPREFIX" "$WINEPREFIX.registry"
 }
 trap end_wine_session EXIT
 if ! wineboot -i >"$WINEPREFIX.log" 2>&1; then
@@ -19,3 +19,16 @@ if ! wineboot -i >"$WINEPREFIX.log" 2>&1; then
   exit 1
 fi
 rm -f "$WINEPREFIX.log"
+# The registry as wineboot made it, for fresh_wine: a program's run leaves settings there (a
+# window program ended in full screen leaves the display's size) that the next would inherit.
+wineserver -w 2>/dev/null
+mkdir "$WINEPREFIX.registry"
+cp "$WINEPREFIX"/*.reg "$WINEPREFIX.registry/"
+
+# Ends the prefix's wine and gives it back its first registry: the next program starts as the
+# first did, on the display of its own time (wine's desktop process stays on the one it met).
+fresh_wine() {
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  cp "$WINEPREFIX.registry"/*.reg "$WINEPREFIX/"
+}

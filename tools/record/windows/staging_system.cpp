@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The staged outputs' system calls on Windows. The console's Ctrl-C and close come on a thread
 // of their own while the recording thread may be writing, and Windows deletes no file that is
-// still open: the interrupt takes the records' lock, stops the recording thread where it is,
-// closes the program's files under it, kills the encoders and only then removes what was
-// staged. From there on the heap may be held by the stopped thread: it uses the fixed records
-// and the stack only.
+// still open: the interrupt takes the records' lock, ends the recording thread where it is (a
+// write it was in the middle of would keep its file open), closes the program's files, kills the
+// encoders and only then removes what was staged. From there on the heap may be held by the
+// ended thread: it uses the fixed records and the stack only.
 #include <io.h>
 #include <windows.h>
 
@@ -33,7 +33,7 @@ bool toWide(const char* text, wchar_t* out, int size) {
     return MultiByteToWideChar(CP_UTF8, 0, text, -1, out, size) > 0;
 }
 
-void removeFolder(const wchar_t* path) {
+void removeFolderOnce(const wchar_t* path) {
     wchar_t pattern[PATH_MAX + 4];
     if (std::swprintf(pattern, PATH_MAX + 4, L"%ls\\*", path) < 0) return;
     WIN32_FIND_DATAW entry;
@@ -47,6 +47,16 @@ void removeFolder(const wchar_t* path) {
         FindClose(find);
     }
     RemoveDirectoryW(path);
+}
+
+// Removes a staged folder's files, then it. A file whose last handle is being closed is deleted
+// only then, and the folder with it: a few more tries, 10 ms apart.
+void removeFolder(const wchar_t* path) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        removeFolderOnce(path);
+        if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return;
+        Sleep(10);
+    }
 }
 
 int errnoOf(DWORD error) {
@@ -65,7 +75,10 @@ int errnoOf(DWORD error) {
 
 void onInterrupt(int signal) {
     EnterCriticalSection(&recordsLock);
-    if (recordingThread) SuspendThread(recordingThread);
+    if (recordingThread) {
+        TerminateThread(recordingThread, 0);
+        WaitForSingleObject(recordingThread, 2000);
+    }
     // The files the recording had open (its outputs, the pipes to the encoders), closed under it.
     for (int fd = 3; fd < kMostDescriptors; ++fd) {
         intptr_t handle = _get_osfhandle(fd);
