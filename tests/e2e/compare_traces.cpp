@@ -186,7 +186,10 @@ int main(int argc, char** argv) {
     }
     Clock clock;
     if (!fitClock(window, headless, &clock)) return 1;
-    double tolerance = kRetraceMs + window.latencyMs;
+    // A sanitizer build does the program's own work several times slower than the program users
+    // run: its test gives that allowance here (SNV_TRACE_SLACK_MS), on top of the limit.
+    const char* slack = std::getenv("SNV_TRACE_SLACK_MS");
+    double tolerance = kRetraceMs + window.latencyMs + (slack ? std::atof(slack) : 0);
     double worstProgram = 0, worstSound = 0, worstKeys = 0;
     double songStart = headless.sound[0].ms;
     // The program's events set the clock of the closing part; the sounds and keys are not timed.
