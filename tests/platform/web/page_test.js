@@ -525,4 +525,6 @@ async function main() {
   process.exit(failures.length ? 1 : 0);
 }
 
-main();
+// page_sync.js drives the page with the same browsers.
+if (require.main === module) main();
+else module.exports = { Browser, FirefoxBrowser, kViewport, startPage, clickStart };
