@@ -190,6 +190,9 @@ void deviceEndSound() {
         shared.ring[at] = inRamp ? faded[2 * (f - from)] : 0;
         shared.ring[at + 1] = inRamp ? faded[2 * (f - from) + 1] : 0;
     }
+    // Those frames were given to the worklet before: giving the ring's end again orders these
+    // writes before the worklet's reads of them, which come after its next look at the end.
+    shared.writeFrame.store(write);
     we.fading = true;
     we.fadeEnd = from + ramp;
 }
