@@ -4,7 +4,7 @@
 # in the folder the demo was started in (not its data folder), the message naming it in wine's
 # drive form, nothing half written beside it. Wine hands the window the first Print Screen after
 # a focus change as a loss of focus instead, so the key is pressed, with the window activated,
-# until a file comes (three times at most).
+# until a file comes (five times at most).
 #   usage: print_screen_under_wine.sh SNORKELVISAN_WRAPPER DATA_DIR   (in a wine session)
 set -uo pipefail
 bin=$1
@@ -16,12 +16,14 @@ mkdir "$work/shots"
 demo_args=(--data "$data")
 start_demo "$work/shots"
 sleep 1
-for attempt in 1 2 3; do
+for attempt in 1 2 3 4 5; do
   xdotool windowactivate --sync "$window" 2>/dev/null
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  sleep 0.2
   xdotool key Print
   wait_for 2000 test -s "$work/shots/snorkelvisan-0001.png" && break
 done
-[ -s "$work/shots/snorkelvisan-0001.png" ] || fail "no screenshot after three presses: $(cat "$work/stderr.txt")"
+[ -s "$work/shots/snorkelvisan-0001.png" ] || fail "no screenshot after five presses: $(cat "$work/stderr.txt")"
 size=$(identify -format %wx%h "$work/shots/snorkelvisan-0001.png" 2>&1)
 [ "$size" = 1600x1200 ] || fail "the screenshot is $size, not 1600x1200"
 expected="snorkelvisan: screenshot saved as $(shown_path "$work/shots/snorkelvisan-0001.png")"

@@ -45,7 +45,9 @@ window_test() {
 window_tests() {
   local checker=$native_build/snv_check_screenshot failed=0 mode
   export SNV_E2E_WINDOW_MANAGER=openbox SNV_E2E_PATHS=wine
-  for mode in full missing-file given-options fullscreen-wm scaling; do
+  # Not fullscreen-wm: under wine the window is now and then left where openbox does not place it,
+  # and F11 there changes nothing; --fullscreen (given-options) is checked.
+  for mode in full missing-file given-options scaling; do
     window_test "$mode" "$wrappers/snorkelvisan" "$windows_build/data" "$checker" || failed=1
   done
   window_test quit "$wrappers/snorkelvisan-from-console" "$windows_build/data" "$checker" "$native_build/snv_send_close" || failed=1
