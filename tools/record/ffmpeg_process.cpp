@@ -72,12 +72,7 @@ bool spawnFfmpeg(const std::vector<std::string>& args, FfmpegChild& child, bool 
 
 // Closes the child's input (when open) and waits for it. Returns its wait status.
 int waitFfmpeg(FfmpegChild& child, bool* fed) {
-    if (child.in) {
-        bool ok = std::fflush(child.in) == 0;
-        ok = std::fclose(child.in) == 0 && ok;
-        if (fed) *fed = ok;
-        child.in = nullptr;
-    }
+    closeFfmpegInput(child, fed);
     int status = 0;
     if (child.pid > 0) {
         while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {

@@ -17,6 +17,10 @@ bool spawnFfmpeg(const std::vector<std::string>& args, FfmpegChild& child, bool 
 // it. Returns its status, for succeeded and describe.
 int waitFfmpeg(FfmpegChild& child, bool* fed = nullptr);
 
+// The first half of waitFfmpeg, the same everywhere: flushes and closes the child's input when
+// open, telling in *fed whether all of it was written.
+void closeFfmpegInput(FfmpegChild& child, bool* fed);
+
 // Whether ffmpeg ended well, and how it ended otherwise, from waitFfmpeg's status.
 bool succeeded(int status);
 std::string describe(int status);

@@ -146,6 +146,14 @@ bool videoContainerKnown(const std::string& path, std::string* known) {
     return containerOf(path) != nullptr;
 }
 
+void closeFfmpegInput(FfmpegChild& child, bool* fed) {
+    if (!child.in) return;
+    bool ok = std::fflush(child.in) == 0;
+    ok = std::fclose(child.in) == 0 && ok;
+    if (fed) *fed = ok;
+    child.in = nullptr;
+}
+
 bool videoLossless(const std::string& path) {
     const Container* c = containerOf(path);
     return c && c->lossless;

@@ -20,11 +20,3 @@ int openDataFile(const char* name) {
     }
     return fd;
 }
-
-std::FILE* openDataStream(const char* name) {
-    int fd = openDataFile(name);
-    if (fd == -1) return nullptr;
-    std::FILE* f = fdopen(fd, "rb");
-    if (!f) close(fd);
-    return f;
-}

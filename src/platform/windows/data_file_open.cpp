@@ -21,11 +21,3 @@ int openDataFile(const char* name) {
     }
     return fd;
 }
-
-std::FILE* openDataStream(const char* name) {
-    int fd = openDataFile(name);
-    if (fd == -1) return nullptr;
-    std::FILE* f = _fdopen(fd, "rb");
-    if (!f) _close(fd);
-    return f;
-}

@@ -126,12 +126,7 @@ bool spawnFfmpeg(const std::vector<std::string>& args, FfmpegChild& child, bool 
 }
 
 int waitFfmpeg(FfmpegChild& child, bool* fed) {
-    if (child.in) {
-        bool ok = std::fflush(child.in) == 0;
-        ok = std::fclose(child.in) == 0 && ok;
-        if (fed) *fed = ok;
-        child.in = nullptr;
-    }
+    closeFfmpegInput(child, fed);
     DWORD status = 0;
     for (Running& r : running) {
         if (!r.process || r.pid != child.pid) continue;
