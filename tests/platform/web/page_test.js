@@ -209,6 +209,9 @@ function lookExpression(points) {
     const g = c.getContext('2d');
     const pts = ${JSON.stringify(points.map((p) => [p.x, p.y]))};
     const canvasPoint = ${canvasPoint.toString()};
+    // The sound played as the canvas is read: nothing draws on the canvas within this function,
+    // while the read itself takes Firefox some milliseconds in which the worklet plays on.
+    const played = Module._webSoundPlayedFrames() - Module._webSoundSongStartFrame(), now = performance.now();
     // One read of the whole canvas: Firefox takes as long for a read of one pixel.
     const d = g.getImageData(0, 0, c.width, c.height).data;
     const colours = pts.map(([x, y]) => {
@@ -216,7 +219,7 @@ function lookExpression(points) {
       const i = 4 * (cy * c.width + cx);
       return [d[i], d[i + 1], d[i + 2]];
     });
-    return { colours, played: Module._webSoundPlayedFrames() - Module._webSoundSongStartFrame(), now: performance.now() };
+    return { colours, played, now };
   })()`;
 }
 
@@ -309,16 +312,17 @@ async function testIsolatedPage(browser, url, data, native, shots, failures) {
   // The first two showings: EN on the first beat, the interlude on the second.
   const seen = { en: null, interlude: null, lastEnBeforeInterlude: null };
   const deadline = Date.now() + 15000;
+  // Both pictures' points in one look, so that looks come as often as one read of the canvas allows.
+  const bothPoints = enPoints.concat(aPoints);
   while (Date.now() < deadline && !seen.interlude) {
-    const lookEn = await page.eval(lookExpression(enPoints));
+    const look = await page.eval(lookExpression(bothPoints));
+    const lookEn = { ...look, colours: look.colours.slice(0, enPoints.length) };
+    const lookA = { ...look, colours: look.colours.slice(enPoints.length) };
     if (showsPicture(lookEn, enPoints)) {
       if (!seen.en) seen.en = lookEn;
       seen.lastEnBeforeInterlude = lookEn;
     }
-    if (seen.en) {
-      const lookA = await page.eval(lookExpression(aPoints));
-      if (showsPicture(lookA, aPoints)) seen.interlude = lookA;
-    }
+    if (seen.en && showsPicture(lookA, aPoints)) seen.interlude = lookA;
     await sleep(5);
   }
   const rate = await page.eval('Module.snvAudio ? Module.snvAudio.sampleRate : 0');
