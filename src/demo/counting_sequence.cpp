@@ -49,9 +49,8 @@ void show(const char* file) {
 
 // Showings 2 to 19; showing 1 and 20 have their own order of tests.
 const char* const kMiddleShowings[18] = {
-    nullptr, "tva.sci", nullptr, "tre.sci", "indianer.sci", "fyra.sci", "fem.sci", nullptr, "6.sci",
-    "indianer.sci", "sju.sci", nullptr, "atta.sci", nullptr, "nio.sci", "indianer.sci", "tio.sci",
-    "sma.sci",
+    nullptr,        "tva.sci", nullptr, "tre.sci",  "indianer.sci", "fyra.sci", "fem.sci",      nullptr,   "6.sci",
+    "indianer.sci", "sju.sci", nullptr, "atta.sci", nullptr,        "nio.sci",  "indianer.sci", "tio.sci", "sma.sci",
 };
 
 }  // namespace

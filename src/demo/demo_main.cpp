@@ -19,16 +19,16 @@ struct SpriteFile {
 
 // Sprites 5 and 6 share base 140 on purpose: their colour ranges overlap in the DAC.
 const SpriteFile kSpriteFiles[9] = {
-    {"indi1.spr", 5},   {"indi2.spr", 15},  {"d_indi1.spr", 100},
-    {"cp1.spr", 120},   {"cp2.spr", 130},   {"cp3.spr", 140},
-    {"d_indi2.spr", 140}, {"d_indi3.spr", 150}, {"d_indi4.spr", 160},
+    {"indi1.spr", 5}, {"indi2.spr", 15},    {"d_indi1.spr", 100}, {"cp1.spr", 120},     {"cp2.spr", 130},
+    {"cp3.spr", 140}, {"d_indi2.spr", 140}, {"d_indi3.spr", 150}, {"d_indi4.spr", 160},
 };
 
 const char* const kCredits[6] = {
     "Snorkelvisan",
     "\nBes\x94kte Tjotahejt -97\n",
     "\n\nI ett unikt sammarbete mellan Vup och Krodda",
-    "\n\n\nK\x86" "d Tjosan och musik av Fjollhorn",
+    "\n\n\nK\x86"
+    "d Tjosan och musik av Fjollhorn",
     "\ntack till Smulan 5 \x86r fr\x86n Knorrbaggarna inc.",
     "\n\x86 Vup \n\x86 Krodda \n\x86 Gnuffa \n\x86 Bjelkstam \n\x86 fan, en massa andra!\n\n\n"
     "Kvack luktar H\x84st!\nMrGrynkorv har inga kompisar!",

@@ -47,8 +47,7 @@ void setPaletteEntry(std::uint8_t index, std::uint8_t red, std::uint8_t green, s
     vgaOut(kDacData, red);
     vgaOut(kDacData, green);
     vgaOut(kDacData, blue);
-    traceEvent("entry %u %u %u %u", unsigned(index), unsigned(red & 63), unsigned(green & 63),
-               unsigned(blue & 63));
+    traceEvent("entry %u %u %u %u", unsigned(index), unsigned(red & 63), unsigned(green & 63), unsigned(blue & 63));
 }
 
 void getPaletteEntry(std::uint8_t index, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue) {

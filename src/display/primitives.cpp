@@ -48,10 +48,8 @@ void drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2
             store(x, y, colour);
         }
     };
-    if (adx >= ady)
-        walk(x, y, adx, ady, sx, sy);
-    else
-        walk(y, x, ady, adx, sy, sx);
+    if (adx >= ady) walk(x, y, adx, ady, sx, sy);
+    else walk(y, x, ady, adx, sy, sx);
 }
 
 void drawRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t colour) {

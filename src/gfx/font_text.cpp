@@ -27,8 +27,8 @@ constexpr std::uint16_t kStripBytes = 6400;
 
 struct GlyphPlace {
     bool present;
-    bool space;                // all 17 columns are atlas column 0
-    std::uint8_t band;         // first atlas row: 0, 20, 40 or 60
+    bool space;         // all 17 columns are atlas column 0
+    std::uint8_t band;  // first atlas row: 0, 20, 40 or 60
     std::uint16_t firstColumn;
 };
 

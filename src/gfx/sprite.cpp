@@ -32,8 +32,8 @@ void loadSprite(Sprite* sprite, const char* file, std::uint8_t paletteBase, std:
 
 void applySpritePalette(const Sprite* sprite) {
     for (int i = 0; i < sprite->paletteCount; ++i) {
-        setPaletteEntry(std::uint8_t(sprite->paletteBase + i), sprite->colours[3 * i],
-                        sprite->colours[3 * i + 1], sprite->colours[3 * i + 2]);
+        setPaletteEntry(std::uint8_t(sprite->paletteBase + i), sprite->colours[3 * i], sprite->colours[3 * i + 1],
+                        sprite->colours[3 * i + 2]);
     }
 }
 

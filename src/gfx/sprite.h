@@ -13,13 +13,13 @@
 struct Sprite {
     std::uint8_t height;
     std::uint8_t width;
-    std::uint8_t paletteBase;     // first DAC entry of the sprite's colours
-    std::uint8_t paletteCount;    // entries in `colours`
-    std::uint8_t* pixels;         // width*height DAC entry numbers, row-major
-    std::uint8_t* saved;          // the background under the last saving draw, same layout
-    std::uint8_t* colours;        // 3*paletteCount bytes, red, green, blue, DAC values
-    std::uint8_t transparent;     // the pixel value that transparent draws skip
-    std::int16_t lastX;           // top-left corner of the last saving draw
+    std::uint8_t paletteBase;   // first DAC entry of the sprite's colours
+    std::uint8_t paletteCount;  // entries in `colours`
+    std::uint8_t* pixels;       // width*height DAC entry numbers, row-major
+    std::uint8_t* saved;        // the background under the last saving draw, same layout
+    std::uint8_t* colours;      // 3*paletteCount bytes, red, green, blue, DAC values
+    std::uint8_t transparent;   // the pixel value that transparent draws skip
+    std::int16_t lastX;         // top-left corner of the last saving draw
     std::int16_t lastY;
 };
 

@@ -14,7 +14,8 @@ void drawSpriteTo(Sprite* sprite, std::int16_t x, std::int16_t y, FrameBuffer* b
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
             std::uint8_t p = sprite->pixels[r * w + c];
-            if (p != sprite->transparent && insidePicture(x + c, y + r)) buffer->pixels[(y + r) * kScreenWidth + x + c] = p;
+            if (p != sprite->transparent && insidePicture(x + c, y + r))
+                buffer->pixels[(y + r) * kScreenWidth + x + c] = p;
         }
     sprite->lastX = x;
     sprite->lastY = y;

@@ -64,13 +64,13 @@ void restoreSprite(const Sprite* sprite) {
         for (int c = 0; c < w; ++c, ++i) plot(sprite->lastX + c, sprite->lastY + r, sprite->saved[i]);
 }
 
-void drawSpriteWave(Sprite* sprite, std::int16_t x, std::int16_t y, std::int16_t period,
-                    std::int16_t amplitude, float phase) {
+void drawSpriteWave(Sprite* sprite, std::int16_t x, std::int16_t y, std::int16_t period, std::int16_t amplitude,
+                    float phase) {
     waveRows(sprite, x, y, period, amplitude, phase, plot);
 }
 
-void drawSpriteWaveTo(Sprite* sprite, std::int16_t x, std::int16_t y, std::int16_t period,
-                      std::int16_t amplitude, float phase, FrameBuffer* buffer) {
+void drawSpriteWaveTo(Sprite* sprite, std::int16_t x, std::int16_t y, std::int16_t period, std::int16_t amplitude,
+                      float phase, FrameBuffer* buffer) {
     waveRows(sprite, x, y, period, amplitude, phase, [buffer](int px, int py, std::uint8_t colour) {
         if (insidePicture(px, py)) buffer->pixels[py * kScreenWidth + px] = colour;
     });

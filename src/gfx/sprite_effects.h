@@ -25,13 +25,13 @@ void restoreSprite(const Sprite* sprite);
 // is the 32-bit float nearest to the previous one + 0.1. Limits: the rows as for drawSprite,
 // 0 <= x - |amplitude|, x + |amplitude| + width <= 320, period not 0 (a row whose shift cannot
 // be computed, as with period 0, lies off the picture and is dropped).
-void drawSpriteWave(Sprite* sprite, std::int16_t x, std::int16_t y, std::int16_t period,
-                    std::int16_t amplitude, float phase);
+void drawSpriteWave(Sprite* sprite, std::int16_t x, std::int16_t y, std::int16_t period, std::int16_t amplitude,
+                    float phase);
 
 // The same wave stored directly into `buffer` (a whole 64000-byte frame buffer) instead of
 // through putPixel.
-void drawSpriteWaveTo(Sprite* sprite, std::int16_t x, std::int16_t y, std::int16_t period,
-                      std::int16_t amplitude, float phase, FrameBuffer* buffer);
+void drawSpriteWaveTo(Sprite* sprite, std::int16_t x, std::int16_t y, std::int16_t period, std::int16_t amplitude,
+                      float phase, FrameBuffer* buffer);
 
 // Draws the sprite stretched or shrunk to targetWidth x targetHeight pixels at (x, y), skipping
 // transparent pixels. The source position runs on in 32-bit floats across target rows, so a

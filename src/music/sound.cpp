@@ -65,8 +65,8 @@ void startSound(const char* moduleFile) {
 
     std::uint8_t irq = std::uint8_t(config.irq);
     std::uint8_t dma = std::uint8_t(config.dma);
-    std::uint8_t result = engineOpenDriver(kDriverFileNames[config.device - 1], 0, kMixRate, kBufferSize,
-                                           &config.basePort, &irq, &dma);
+    std::uint8_t result =
+        engineOpenDriver(kDriverFileNames[config.device - 1], 0, kMixRate, kBufferSize, &config.basePort, &irq, &dma);
     if (result != 0) {
         consolePrint(driverMessage(result), unsigned(result));
         return;

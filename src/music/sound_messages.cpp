@@ -24,13 +24,8 @@ const char kUnknownDriverError[] = "Unknown error on MSE startup %u\n";
 
 // Index: result code in loadStatus.
 const char* const kLoadMessages[7] = {
-    nullptr,
-    "Module is corrupt\n",
-    "Could not autodetect module type\n",
-    "Bad format ID\n",
-    "Out of memory\n",
-    "Cannot unpack samples\n",
-    "AdLib samples not supported\n",
+    nullptr,           "Module is corrupt\n",     "Could not autodetect module type\n", "Bad format ID\n",
+    "Out of memory\n", "Cannot unpack samples\n", "AdLib samples not supported\n",
 };
 const char kUnknownLoadError[] = "Unknown load error: %u\n";
 

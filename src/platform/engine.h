@@ -38,8 +38,7 @@
 // when the file is missing or is not a driver file, 11 when it cannot be read, 6 when no audio
 // device can be opened (window backend).
 std::uint8_t engineOpenDriver(const char* driverFile, std::uint32_t offset, std::uint8_t mixRate,
-                              std::uint16_t bufferSize, std::uint16_t* basePort, std::uint8_t* irq,
-                              std::uint8_t* dma);
+                              std::uint16_t bufferSize, std::uint16_t* basePort, std::uint8_t* irq, std::uint8_t* dma);
 
 // 1 when an expanded-memory manager is installed, else 0. A modern PC has none: always 0.
 std::uint8_t engineHasExpandedMemory();
@@ -49,8 +48,7 @@ std::uint8_t engineHasExpandedMemory();
 // expanded-memory flag (not used); on return *loadStatus holds the result code: 0 success,
 // 1 the player cannot read the module, 3 no GDM magic numbers, 4 larger than 64 MB. `header`
 // (158 bytes, the caller's) receives the first 158 bytes of the file, as many as there are.
-void engineLoadSong(std::int16_t handle, std::uint32_t offset, std::uint16_t* loadStatus,
-                    std::uint8_t* header);
+void engineLoadSong(std::int16_t handle, std::uint32_t offset, std::uint16_t* loadStatus, std::uint8_t* header);
 
 // Starts sound output; from here it runs in the background. `channels` (0..32) and `reserved`
 // (0) are taken as given: the player mixes every channel the module has. Without an open driver
@@ -73,7 +71,7 @@ std::uint8_t engineSongPosition(std::uint8_t query);
 // is 0, since a poller can then only read again; a set never waits.
 std::uint8_t engineChannelLevel(std::uint8_t channel, std::uint8_t value);
 
-void engineHalt();        // playing stops; what was rendered but not yet heard is dropped
-void engineEndMixing();   // sound output stops
-void engineDropSong();    // the song is released
-void engineCloseDriver(); // the driver (and the audio device) is released, if one is loaded
+void engineHalt();         // playing stops; what was rendered but not yet heard is dropped
+void engineEndMixing();    // sound output stops
+void engineDropSong();     // the song is released
+void engineCloseDriver();  // the driver (and the audio device) is released, if one is loaded

@@ -46,7 +46,8 @@ void* allocate(std::uint16_t count);
 
 // Formatted console output of CP437 text. Only "%s" (a NUL-terminated CP437 string) and "%u"
 // (an unsigned 16-bit decimal, passed as unsigned) are conversions, and "%%" prints one "%", as
-// printf does; anything else, other conversions included, is printed as it stands. The text goes to the standard output as UTF-8, and to the text screen in text mode.
+// printf does; anything else, other conversions included, is printed as it stands. The text goes to the standard output
+// as UTF-8, and to the text screen in text mode.
 void consolePrint(const char* format, ...);
 
 // A line for the user on the standard error, beside the DOS console: not on the text screen and

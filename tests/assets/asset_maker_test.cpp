@@ -38,8 +38,8 @@ bool runMakers(const fs::path& dir, std::string& error) {
            assets::makeFont(dir.string(), error);
 }
 
-const char* const kPictures[] = {"a.sci",   "EN.sci",  "tva.sci", "tre.sci",      "fyra.sci",     "fem.sci",
-                                 "6.sci",   "sju.sci", "atta.sci", "nio.sci",     "tio.sci",      "sma.sci",
+const char* const kPictures[] = {"a.sci",        "EN.sci",       "tva.sci",   "tre.sci",    "fyra.sci", "fem.sci",
+                                 "6.sci",        "sju.sci",      "atta.sci",  "nio.sci",    "tio.sci",  "sma.sci",
                                  "indianer.sci", "indiabak.sci", "nalle.sci", "inrbild.sci"};
 
 struct SpriteRule {
@@ -51,11 +51,9 @@ struct SpriteRule {
 
 // Palette bases as the demo loads them; each colour list must stay below the next base.
 const SpriteRule kSprites[] = {
-    {"indi1.spr", 5, 10, 30, 48, 50},   {"indi2.spr", 15, 10, 30, 48, 50},
-    {"d_indi1.spr", 100, 20, 20, 50, 50}, {"cp1.spr", 120, 10, 20, 50, 50},
-    {"cp2.spr", 130, 10, 20, 50, 50},   {"cp3.spr", 140, 10, 20, 50, 50},
-    {"d_indi2.spr", 140, 10, 20, 50, 50}, {"d_indi3.spr", 150, 10, 20, 50, 50},
-    {"d_indi4.spr", 160, 16, 20, 50, 50},
+    {"indi1.spr", 5, 10, 30, 48, 50},     {"indi2.spr", 15, 10, 30, 48, 50},    {"d_indi1.spr", 100, 20, 20, 50, 50},
+    {"cp1.spr", 120, 10, 20, 50, 50},     {"cp2.spr", 130, 10, 20, 50, 50},     {"cp3.spr", 140, 10, 20, 50, 50},
+    {"d_indi2.spr", 140, 10, 20, 50, 50}, {"d_indi3.spr", 150, 10, 20, 50, 50}, {"d_indi4.spr", 160, 16, 20, 50, 50},
 };
 
 // Where each glyph must be, written out from the glyph map rather than computed by the maker.

@@ -33,7 +33,8 @@ void makePicture(std::vector<std::uint32_t>& picture, int frame) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
             picture[std::size_t(y) * 320 + x] = 0xFF000000u | std::uint32_t((x + frame) & 0xFF) << 16 |
-                                                std::uint32_t((y * 3 + frame) & 0xFF) << 8 | std::uint32_t((x ^ y) & 0xFF);
+                                                std::uint32_t((y * 3 + frame) & 0xFF) << 8 |
+                                                std::uint32_t((x ^ y) & 0xFF);
 }
 
 struct Sdl {
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
         SDL_Window* ours = SDL_CreateWindow("scaler", 0, 0, size[0], size[1], 0);
         Sdl sdl{theirs ? SDL_CreateRenderer(theirs, -1, SDL_RENDERER_SOFTWARE) : nullptr, nullptr};
         if (sdl.renderer) {
-            sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+            sdl.texture =
+                SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
             SDL_SetTextureScaleMode(sdl.texture, SDL_ScaleModeNearest);
         }
         if (!ours || !sdl.texture) {
@@ -100,7 +102,8 @@ int main(int argc, char** argv) {
         // Alternate the two in rounds of 20 frames, so that both meet the same load.
         double sdlMs = 0, ourMs = 0;
         int frames = 0;
-        Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        Clock::time_point end =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         while (Clock::now() < end) {
             double t = cpuMs();
             for (int k = 0; k < 20; ++k) {

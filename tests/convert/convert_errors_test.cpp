@@ -15,9 +15,9 @@
 
 namespace {
 
-using convert_test::ScratchDir;
 using convert_test::readBytes;
 using convert_test::rgbaPng;
+using convert_test::ScratchDir;
 using convert_test::writeBytes;
 
 const std::vector<std::uint8_t> kOldOutput = {'o', 'l', 'd'};
@@ -63,8 +63,12 @@ TEST_P(Refusal, FailsWithAMessageAndLeavesTheOutputAlone) {
     switch (c.command) {
         case Command::SciToPng: ok = convert::convertSciToPng(dir.file("in"), dir.file("out"), notes, &error); break;
         case Command::PngToSci: ok = convert::convertPngToSci(dir.file("in"), dir.file("out"), notes, &error); break;
-        case Command::SprToPng: ok = convert::convertSprToPng(dir.file("in"), dir.file("out"), 100, notes, &error); break;
-        case Command::PngToSpr: ok = convert::convertPngToSpr(dir.file("in"), dir.file("out"), 100, notes, &error); break;
+        case Command::SprToPng:
+            ok = convert::convertSprToPng(dir.file("in"), dir.file("out"), 100, notes, &error);
+            break;
+        case Command::PngToSpr:
+            ok = convert::convertPngToSpr(dir.file("in"), dir.file("out"), 100, notes, &error);
+            break;
     }
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
@@ -80,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"MissingPicture", Command::SciToPng, {}, false, "cannot open"},
         RefusalCase{"EmptyPicture", Command::SciToPng, [] { return std::vector<std::uint8_t>{}; }, true, "has 0"},
-        RefusalCase{"PictureOneByteShort", Command::SciToPng,
-                    [] { return std::vector<std::uint8_t>(64777, 1); }, true, "has 64777"},
+        RefusalCase{"PictureOneByteShort", Command::SciToPng, [] { return std::vector<std::uint8_t>(64777, 1); }, true,
+                    "has 64777"},
         RefusalCase{"MissingPng", Command::PngToSci, {}, false, "cannot open"},
         RefusalCase{"NotAPng", Command::PngToSci, [] { return convert_test::randomSciFile(1, 63, 0); }, true,
                     "not a PNG"},
@@ -92,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return bytes;
                     },
                     true, "damaged PNG"},
-        RefusalCase{"PngTooWide", Command::PngToSci, [] { return encode(palettedImage(321, 200)); }, true,
-                    "321 x 200"},
+        RefusalCase{"PngTooWide", Command::PngToSci, [] { return encode(palettedImage(321, 200)); }, true, "321 x 200"},
         RefusalCase{"PngTooSmall", Command::PngToSci, [] { return encode(palettedImage(160, 100)); }, true,
                     "a picture is 320 x 200 pixels, this image is 160 x 100"},
         RefusalCase{"TransparentPixelInAPicture", Command::PngToSci,
@@ -112,12 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true, "snSC chunk is damaged"},
         RefusalCase{"MissingSprite", Command::SprToPng, {}, false, "cannot open"},
-        RefusalCase{"SpriteWithoutSizes", Command::SprToPng, [] { return std::vector<std::uint8_t>{4, 4}; }, true,
-                    "3 size bytes"},
+        RefusalCase{"SpriteWithoutSizes", Command::SprToPng,
+                    [] {
+                        return std::vector<std::uint8_t>{4, 4};
+                    },
+                    true, "3 size bytes"},
         RefusalCase{"SpriteMissingAPixel", Command::SprToPng,
                     [] { return std::vector<std::uint8_t>{2, 2, 1, 5, 5, 5, 1, 1, 1}; }, true, "declares 10 bytes"},
-        RefusalCase{"SpriteMissingColours", Command::SprToPng, [] { return std::vector<std::uint8_t>{1, 1, 200, 1}; }, true,
-                    "declares 604 bytes"},
+        RefusalCase{"SpriteMissingColours", Command::SprToPng,
+                    [] {
+                        return std::vector<std::uint8_t>{1, 1, 200, 1};
+                    },
+                    true, "declares 604 bytes"},
         RefusalCase{"SpritePngTooWide", Command::PngToSpr, [] { return encode(palettedImage(256, 3)); }, true,
                     "256 x 3"},
         RefusalCase{"SpritePngOfAnotherBase", Command::PngToSpr,
@@ -205,7 +214,8 @@ TEST_P(CommandLine, ExitStatus) {
     std::string complained = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, c.status);
     if (c.status == 0 && c.args.size() == 1) {
-        std::string start = c.args[0] == "--help" ? "Usage: snorkelvisan-convert " : std::string("snorkelvisan-convert ") + cli::version() + "\n";
+        std::string start = c.args[0] == "--help" ? "Usage: snorkelvisan-convert "
+                                                  : std::string("snorkelvisan-convert ") + cli::version() + "\n";
         EXPECT_EQ(printed.rfind(start, 0), 0u) << printed;
     } else if (c.status == 0) {
         EXPECT_TRUE(std::filesystem::exists(dir.file("out")));
@@ -223,33 +233,30 @@ TEST_P(CommandLine, ExitStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLine,
-    ::testing::Values(UsageCase{"Help", {"--help"}, 0},
-                      UsageCase{"Version", {"--version"}, 0},
-                      UsageCase{"PictureToPng", {"sci2png", "IN.sci", "OUT"}, 0},
-                      UsageCase{"SpriteToPng", {"spr2png", "IN.spr", "OUT", "255"}, 0},
-                      UsageCase{"NoArguments", {}, 2},
-                      UsageCase{"UnknownCommand", {"sci2gif", "IN.sci", "OUT"}, 2},
-                      UsageCase{"MissingOutput", {"sci2png", "IN.sci"}, 2},
-                      UsageCase{"ExtraArgument", {"sci2png", "IN.sci", "OUT", "5"}, 2},
-                      UsageCase{"NoBase", {"spr2png", "IN.spr", "OUT"}, 2},
-                      UsageCase{"BaseTooLarge", {"spr2png", "IN.spr", "OUT", "256"}, 2},
-                      UsageCase{"NegativeBase", {"png2spr", "IN.spr", "OUT", "-1"}, 2},
-                      UsageCase{"BaseNotANumber", {"spr2png", "IN.spr", "OUT", "1x"}, 2},
-                      UsageCase{"EmptyBase", {"spr2png", "IN.spr", "OUT", ""}, 2},
-                      UsageCase{"DitherUnknown", {"png2sci", "IN.png", "OUT", "--dither", "floyd"}, 2},
-                      UsageCase{"DitherWithoutValue", {"png2sci", "IN.png", "OUT", "--dither"}, 2},
-                      UsageCase{"NoColours", {"png2sci", "IN.png", "OUT", "--colours=0"}, 2},
-                      UsageCase{"MoreColoursThanAPicture", {"png2sci", "IN.png", "OUT", "--colours", "257"}, 2},
-                      UsageCase{"MoreColoursThanASprite",
-                                {"png2spr", "IN.sprite.png", "OUT", "0", "--colours", "255"}, 2},
-                      UsageCase{"ColoursNotANumber", {"png2spr", "IN.sprite.png", "OUT", "0", "--colours", "16k"}, 2},
-                      UsageCase{"DitherWhenWritingAPng", {"sci2png", "IN.sci", "OUT", "--dither", "none"}, 2},
-                      UsageCase{"PictureDitheredBeforeTheFiles", {"png2sci", "--dither=ordered", "IN.png", "OUT"}, 0},
-                      UsageCase{"PictureInFewerColours", {"png2sci", "IN.png", "OUT", "--colours", "256"}, 0},
-                      UsageCase{"SpriteInFewerColours",
-                                {"png2spr", "IN.sprite.png", "OUT", "7", "--colours=4", "--dither", "fs"}, 0},
-                      UsageCase{"MissingInput", {"png2sci", "nowhere.png", "OUT"}, 1},
-                      UsageCase{"WrongKindOfInput", {"png2sci", "IN.sci", "OUT"}, 1}),
+    ::testing::Values(
+        UsageCase{"Help", {"--help"}, 0}, UsageCase{"Version", {"--version"}, 0},
+        UsageCase{"PictureToPng", {"sci2png", "IN.sci", "OUT"}, 0},
+        UsageCase{"SpriteToPng", {"spr2png", "IN.spr", "OUT", "255"}, 0}, UsageCase{"NoArguments", {}, 2},
+        UsageCase{"UnknownCommand", {"sci2gif", "IN.sci", "OUT"}, 2},
+        UsageCase{"MissingOutput", {"sci2png", "IN.sci"}, 2},
+        UsageCase{"ExtraArgument", {"sci2png", "IN.sci", "OUT", "5"}, 2},
+        UsageCase{"NoBase", {"spr2png", "IN.spr", "OUT"}, 2},
+        UsageCase{"BaseTooLarge", {"spr2png", "IN.spr", "OUT", "256"}, 2},
+        UsageCase{"NegativeBase", {"png2spr", "IN.spr", "OUT", "-1"}, 2},
+        UsageCase{"BaseNotANumber", {"spr2png", "IN.spr", "OUT", "1x"}, 2},
+        UsageCase{"EmptyBase", {"spr2png", "IN.spr", "OUT", ""}, 2},
+        UsageCase{"DitherUnknown", {"png2sci", "IN.png", "OUT", "--dither", "floyd"}, 2},
+        UsageCase{"DitherWithoutValue", {"png2sci", "IN.png", "OUT", "--dither"}, 2},
+        UsageCase{"NoColours", {"png2sci", "IN.png", "OUT", "--colours=0"}, 2},
+        UsageCase{"MoreColoursThanAPicture", {"png2sci", "IN.png", "OUT", "--colours", "257"}, 2},
+        UsageCase{"MoreColoursThanASprite", {"png2spr", "IN.sprite.png", "OUT", "0", "--colours", "255"}, 2},
+        UsageCase{"ColoursNotANumber", {"png2spr", "IN.sprite.png", "OUT", "0", "--colours", "16k"}, 2},
+        UsageCase{"DitherWhenWritingAPng", {"sci2png", "IN.sci", "OUT", "--dither", "none"}, 2},
+        UsageCase{"PictureDitheredBeforeTheFiles", {"png2sci", "--dither=ordered", "IN.png", "OUT"}, 0},
+        UsageCase{"PictureInFewerColours", {"png2sci", "IN.png", "OUT", "--colours", "256"}, 0},
+        UsageCase{"SpriteInFewerColours", {"png2spr", "IN.sprite.png", "OUT", "7", "--colours=4", "--dither", "fs"}, 0},
+        UsageCase{"MissingInput", {"png2sci", "nowhere.png", "OUT"}, 1},
+        UsageCase{"WrongKindOfInput", {"png2sci", "IN.sci", "OUT"}, 1}),
     NamedCase());
 
 }  // namespace

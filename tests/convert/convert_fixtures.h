@@ -82,8 +82,8 @@ inline std::vector<std::uint8_t> randomSciFile(std::uint32_t seed, int paletteHi
 
 // A sprite file: width, height, `count` colours with components 0..colourHighest, pixel values
 // 0..pixelHighest, `trailing` random bytes.
-inline std::vector<std::uint8_t> randomSprFile(std::uint32_t seed, int width, int height, int count,
-                                               int colourHighest, int pixelHighest, std::size_t trailing) {
+inline std::vector<std::uint8_t> randomSprFile(std::uint32_t seed, int width, int height, int count, int colourHighest,
+                                               int pixelHighest, std::size_t trailing) {
     std::mt19937 random(seed);
     std::vector<std::uint8_t> out = {std::uint8_t(width), std::uint8_t(height), std::uint8_t(count)};
     auto colours = randomBytes(random, 3 * std::size_t(count), colourHighest);

@@ -10,8 +10,8 @@
 
 namespace {
 
-using convert_test::ScratchDir;
 using convert_test::readBytes;
+using convert_test::ScratchDir;
 
 std::vector<std::filesystem::path> dataFiles(const std::string& extension) {
     std::vector<std::filesystem::path> out;
@@ -45,9 +45,8 @@ TEST(DataSet, EveryPictureAndSpriteRoundTripsThroughPng) {
     for (const auto& path : sprites)
         for (std::uint8_t base : {std::uint8_t(0), std::uint8_t(128), std::uint8_t(255)}) {
             SCOPED_TRACE(path.string() + " at base " + std::to_string(base));
-            bool converted =
-                convert::convertSprToPng(path, dir.file("s.png"), base, notes, &error) &&
-                convert::convertPngToSpr(dir.file("s.png"), dir.file("back.spr"), base, notes, &error);
+            bool converted = convert::convertSprToPng(path, dir.file("s.png"), base, notes, &error) &&
+                             convert::convertPngToSpr(dir.file("s.png"), dir.file("back.spr"), base, notes, &error);
             EXPECT_TRUE(converted) << error;
             if (converted) {
                 EXPECT_EQ(readBytes(dir.file("back.spr")), readBytes(path));

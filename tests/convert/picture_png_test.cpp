@@ -12,8 +12,8 @@
 
 namespace {
 
-using convert_test::ScratchDir;
 using convert_test::readBytes;
+using convert_test::ScratchDir;
 using convert_test::writeBytes;
 
 struct PictureCase {
@@ -40,8 +40,7 @@ TEST_P(PictureRoundTrip, SciToPngToSciIsByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureRoundTrip,
-                         ::testing::Values(PictureCase{"DacValues", 1, 63, 0},
-                                           PictureCase{"ValuesAbove63", 2, 255, 0},
+                         ::testing::Values(PictureCase{"DacValues", 1, 63, 0}, PictureCase{"ValuesAbove63", 2, 255, 0},
                                            PictureCase{"OneTrailingByte", 3, 63, 1},
                                            PictureCase{"LongTailAndHighValues", 4, 255, 5000}),
                          NamedCase());

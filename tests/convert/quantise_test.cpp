@@ -17,9 +17,9 @@
 
 namespace {
 
-using convert_test::ScratchDir;
 using convert_test::readBytes;
 using convert_test::rgbaPng;
+using convert_test::ScratchDir;
 using convert_test::writeBytes;
 
 // A photo-like picture: smooth light and shade with some colour in it, some 30000 colours.

@@ -11,8 +11,8 @@
 
 namespace {
 
-using convert_test::ScratchDir;
 using convert_test::readBytes;
+using convert_test::ScratchDir;
 using convert_test::writeBytes;
 
 struct SpriteCase {
@@ -27,8 +27,8 @@ class SpriteRoundTrip : public ::testing::TestWithParam<SpriteCase> {};
 TEST_P(SpriteRoundTrip, SprToPngToSprIsByteForByte) {
     const SpriteCase& c = GetParam();
     ScratchDir dir;
-    auto original = convert_test::randomSprFile(std::uint32_t(c.width * 1000 + c.count), c.width, c.height,
-                                                c.count, c.colourHighest, c.pixelHighest, c.trailing);
+    auto original = convert_test::randomSprFile(std::uint32_t(c.width * 1000 + c.count), c.width, c.height, c.count,
+                                                c.colourHighest, c.pixelHighest, c.trailing);
     writeBytes(dir.file("in.spr"), original);
     std::vector<std::string> notes;
     std::string error;
@@ -39,20 +39,19 @@ TEST_P(SpriteRoundTrip, SprToPngToSprIsByteForByte) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.spr", "out.spr", "p.png"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sprites, SpriteRoundTrip,
-    ::testing::Values(SpriteCase{"Small", 3, 2, 2, 63, 2, 0, 100},
-                      SpriteCase{"OddSizeWithValueZero", 13, 7, 5, 63, 5, 0, 0},
-                      SpriteCase{"NoColours", 5, 4, 0, 63, 255, 0, 0},
-                      SpriteCase{"AllColoursHighValuesAndTail", 16, 16, 255, 255, 255, 7, 1},
-                      SpriteCase{"RangeWrapsPast255", 7, 3, 10, 63, 11, 0, 250},
-                      SpriteCase{"BaseAtTheTop", 1, 1, 1, 255, 255, 2, 255},
-                      SpriteCase{"PixelValuesPastTheList", 9, 9, 3, 63, 255, 0, 30},
-                      SpriteCase{"Empty", 0, 0, 0, 63, 0, 3, 10},
-                      SpriteCase{"NoColumns", 0, 9, 2, 63, 0, 0, 10},
-                      SpriteCase{"NoRows", 9, 0, 2, 255, 0, 1, 10},
-                      SpriteCase{"Largest", 255, 255, 200, 255, 255, 0, 77}),
-    NamedCase());
+INSTANTIATE_TEST_SUITE_P(Sprites, SpriteRoundTrip,
+                         ::testing::Values(SpriteCase{"Small", 3, 2, 2, 63, 2, 0, 100},
+                                           SpriteCase{"OddSizeWithValueZero", 13, 7, 5, 63, 5, 0, 0},
+                                           SpriteCase{"NoColours", 5, 4, 0, 63, 255, 0, 0},
+                                           SpriteCase{"AllColoursHighValuesAndTail", 16, 16, 255, 255, 255, 7, 1},
+                                           SpriteCase{"RangeWrapsPast255", 7, 3, 10, 63, 11, 0, 250},
+                                           SpriteCase{"BaseAtTheTop", 1, 1, 1, 255, 255, 2, 255},
+                                           SpriteCase{"PixelValuesPastTheList", 9, 9, 3, 63, 255, 0, 30},
+                                           SpriteCase{"Empty", 0, 0, 0, 63, 0, 3, 10},
+                                           SpriteCase{"NoColumns", 0, 9, 2, 63, 0, 0, 10},
+                                           SpriteCase{"NoRows", 9, 0, 2, 255, 0, 1, 10},
+                                           SpriteCase{"Largest", 255, 255, 200, 255, 255, 0, 77}),
+                         NamedCase());
 
 TEST(SpriteToPng, PlacesTheColoursAndPixelsAsTheLoaderDoesWithTheTransparentIndex) {
     formats::SprImage sprite;
@@ -130,8 +129,8 @@ TEST(PngToSprite, ATransparentIndexOtherThanTheBaseBuildsTheColourList) {
 
 TEST(PngToSprite, AnRgbaPngGivesTransparentPixelsValueOne) {
     ScratchDir dir;
-    std::vector<std::uint8_t> rgba = {40, 80, 120, 0,  255, 0, 0, 255,  0, 255, 0, 255,
-                                      0,  0,  0,   0,  255, 0, 0, 255,  0, 255, 0, 255};
+    std::vector<std::uint8_t> rgba = {40, 80, 120, 0, 255, 0, 0, 255, 0, 255, 0, 255,
+                                      0,  0,  0,   0, 255, 0, 0, 255, 0, 255, 0, 255};
     writeBytes(dir.file("rgba.png"), convert_test::encodeForeignPng(3, 2, PNG_FORMAT_RGBA, rgba.data()));
     EXPECT_EQ(convertToSpr(dir, dir.file("rgba.png"), 0),
               (std::vector<std::uint8_t>{3, 2, 3, 10, 20, 30, 63, 0, 0, 0, 63, 0, 1, 2, 3, 1, 2, 3}));

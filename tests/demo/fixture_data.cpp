@@ -10,12 +10,12 @@
 #include "support/isolated_run.h"
 
 const std::vector<std::string> kPictureFiles = {
-    "a.sci",   "EN.sci",  "tva.sci", "tre.sci",      "indianer.sci", "fyra.sci", "fem.sci",  "6.sci",
-    "sju.sci", "atta.sci", "nio.sci", "tio.sci",     "sma.sci",      "indiabak.sci", "nalle.sci", "inrbild.sci"};
+    "a.sci",   "EN.sci",   "tva.sci", "tre.sci", "indianer.sci", "fyra.sci",     "fem.sci",   "6.sci",
+    "sju.sci", "atta.sci", "nio.sci", "tio.sci", "sma.sci",      "indiabak.sci", "nalle.sci", "inrbild.sci"};
 
 namespace {
 
-const char* const kSpriteFiles[9] = {"indi1.spr", "indi2.spr", "d_indi1.spr", "cp1.spr", "cp2.spr",
+const char* const kSpriteFiles[9] = {"indi1.spr", "indi2.spr",   "d_indi1.spr", "cp1.spr",    "cp2.spr",
                                      "cp3.spr",   "d_indi2.spr", "d_indi3.spr", "d_indi4.spr"};
 
 int pictureNumber(const std::string& name) {
@@ -58,8 +58,8 @@ std::string makeFixtureDir(const std::vector<std::string>& without) {
         if (skipped(kSpriteFiles[s])) continue;
         // 3 colours; value 1 (transparent) in the corners.
         const auto [w, h] = fixtureSpriteSize(s);
-        std::vector<std::uint8_t> file = {std::uint8_t(w), std::uint8_t(h), 3, 63, 0, 0, std::uint8_t(s * 7), 63, 0,
-                                          0, 0, 63};
+        std::vector<std::uint8_t> file = {
+            std::uint8_t(w), std::uint8_t(h), 3, 63, 0, 0, std::uint8_t(s * 7), 63, 0, 0, 0, 63};
         for (int i = 0; i < w * h; ++i) {
             const bool corner = (i % w == 0 || i % w == w - 1) && (i / w == 0 || i / w == h - 1);
             file.push_back(corner ? 1 : std::uint8_t(2 + i % 2));

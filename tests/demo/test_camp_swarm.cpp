@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kSpriteFiles[9] = {"indi1.spr", "indi2.spr", "d_indi1.spr", "cp1.spr", "cp2.spr",
+const char* const kSpriteFiles[9] = {"indi1.spr", "indi2.spr",   "d_indi1.spr", "cp1.spr",    "cp2.spr",
                                      "cp3.spr",   "d_indi2.spr", "d_indi3.spr", "d_indi4.spr"};
 const std::uint8_t kBases[9] = {5, 15, 100, 120, 130, 140, 140, 150, 160};
 

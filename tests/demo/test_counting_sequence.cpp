@@ -72,8 +72,8 @@ TEST(CountingSequence, KeyTestsFallWhereTheTableSaysThem) {
     struct Case {
         const char* what;
         double keyAtMs;
-        int shows;         // showings before the sequence returns
-        bool fullSequence; // the final 2000 ms wait happens
+        int shows;          // showings before the sequence returns
+        bool fullSequence;  // the final 2000 ms wait happens
     };
     // Beats at 100, 500, 900, ...: showing n (1-based) at 100 + 400 (n-1).
     const Case cases[] = {

@@ -81,9 +81,9 @@ TEST(GoldenTrace, EachRunMatchesItsReviewedTraceLineByLine) {
         std::size_t same = 0;
         while (same < golden.size() && same < r.trace.size() && golden[same] == r.trace[same]) ++same;
         if (same == golden.size() && same == r.trace.size()) continue;
-        ADD_FAILURE() << c.name << ": the run leaves its kept trace at line " << same + 1 << "\n  kept: "
-                      << (same < golden.size() ? golden[same] : "(end)") << "\n  run:  "
-                      << (same < r.trace.size() ? r.trace[same] : "(end)")
+        ADD_FAILURE() << c.name << ": the run leaves its kept trace at line " << same + 1
+                      << "\n  kept: " << (same < golden.size() ? golden[same] : "(end)")
+                      << "\n  run:  " << (same < r.trace.size() ? r.trace[same] : "(end)")
                       << "\n(make golden-diff shows the whole difference)";
     }
 }

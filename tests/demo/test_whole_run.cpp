@@ -12,13 +12,13 @@
 namespace {
 
 const std::vector<std::string> kCountingFiles = {
-    "a.sci", "EN.sci", "tva.sci", "tre.sci", "indianer.sci", "fyra.sci", "fem.sci", "6.sci", "indianer.sci",
-    "sju.sci", "atta.sci", "nio.sci", "indianer.sci", "tio.sci", "sma.sci", "indianer.sci"};
+    "a.sci",        "EN.sci",  "tva.sci",  "tre.sci", "indianer.sci", "fyra.sci", "fem.sci", "6.sci",
+    "indianer.sci", "sju.sci", "atta.sci", "nio.sci", "indianer.sci", "tio.sci",  "sma.sci", "indianer.sci"};
 // Which buffer each of the twenty showings presents.
-const std::vector<std::string> kCountingShows = {
-    "show main", "show alt", "show main", "show alt", "show main", "show main", "show main",
-    "show main", "show alt", "show main", "show main", "show main", "show alt", "show main",
-    "show alt",  "show main", "show main", "show main", "show main", "show main"};
+const std::vector<std::string> kCountingShows = {"show main", "show alt",  "show main", "show alt",  "show main",
+                                                 "show main", "show main", "show main", "show alt",  "show main",
+                                                 "show main", "show main", "show alt",  "show main", "show alt",
+                                                 "show main", "show main", "show main", "show main", "show main"};
 
 // The song shape the scenes expect: a beat every 500 ms, order 6 at 30 s, the wrap at 60 s.
 void scriptSong() {
@@ -76,7 +76,7 @@ TEST(WholeRun, WithoutKeyRunsEverySceneInOrderAndEndsWithTheCredits) {
 
     std::vector<std::string> spriteFiles = openedFiles(e, ".spr");
     EXPECT_EQ(spriteFiles, (std::vector<std::string>{"indi1.spr", "indi2.spr", "d_indi1.spr", "cp1.spr", "cp2.spr",
-                                                  "cp3.spr", "d_indi2.spr", "d_indi3.spr", "d_indi4.spr"}));
+                                                     "cp3.spr", "d_indi2.spr", "d_indi3.spr", "d_indi4.spr"}));
     int graphics = findEvent(e, "mode 13");
     EXPECT_LT(findEvent(e, "open d_indi4.spr"), graphics);
     // Seeded once, between the sprites and graphics, with the calendar's seconds cut to 16 bits:
@@ -240,11 +240,24 @@ TEST(WholeRun, TheCreditsAreTheSixTextsInOrderAndLeaveTheTextScreenSo) {
     EXPECT_EQ(printed, credits);
 
     // The screen they leave, row by row, trailing blanks cut.
-    const std::vector<std::string> rows = {
-        "Snorkelvisan", "Besökte Tjotahejt -97", "", "", "I ett unikt sammarbete mellan Vup och Krodda", "", "",
-        "Kåd Tjosan och musik av Fjollhorn", "tack till Smulan 5 år från Knorrbaggarna inc.", "å Vup", "å Krodda",
-        "å Gnuffa", "å Bjelkstam", "å fan, en massa andra!", "", "", "Kvack luktar Häst!",
-        "MrGrynkorv har inga kompisar!"};
+    const std::vector<std::string> rows = {"Snorkelvisan",
+                                           "Besökte Tjotahejt -97",
+                                           "",
+                                           "",
+                                           "I ett unikt sammarbete mellan Vup och Krodda",
+                                           "",
+                                           "",
+                                           "Kåd Tjosan och musik av Fjollhorn",
+                                           "tack till Smulan 5 år från Knorrbaggarna inc.",
+                                           "å Vup",
+                                           "å Krodda",
+                                           "å Gnuffa",
+                                           "å Bjelkstam",
+                                           "å fan, en massa andra!",
+                                           "",
+                                           "",
+                                           "Kvack luktar Häst!",
+                                           "MrGrynkorv har inga kompisar!"};
     ASSERT_GE(r.textRows.size(), rows.size() + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(cp437ToUtf8(r.textRows[i]), rows[i]) << "row " << i;
     for (std::size_t i = rows.size(); i < r.textRows.size(); ++i) EXPECT_EQ(r.textRows[i], "") << "row " << i;

@@ -74,18 +74,18 @@ void expectEachDraws(CornerOperation operation, const std::vector<CornerCase>& c
 
 TEST(DrawLine, StoresThePointsOfTheRuleFromTheFirstEndPoint) {
     expectEachDraws(drawLine, {
-        {7, 7, 7, 7, {{7, 7}}},
-        {0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}},
-        {4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 0}, {1, 0}, {0, 0}}},
-        {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
-        {0, 0, 1, 4, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}}},
-        {1, 4, 0, 0, {{1, 4}, {1, 3}, {0, 2}, {0, 1}, {0, 0}}},
-        {10, 10, 13, 13, {{10, 10}, {11, 11}, {12, 12}, {13, 13}}},
-        {13, 10, 10, 13, {{13, 10}, {12, 11}, {11, 12}, {10, 13}}},
-        {5, 7, 1, 7, {{5, 7}, {4, 7}, {3, 7}, {2, 7}, {1, 7}}},
-        {3, 2, 3, 6, {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}}},
-        {319, 199, 319, 196, {{319, 199}, {319, 198}, {319, 197}, {319, 196}}},
-    });
+                                  {7, 7, 7, 7, {{7, 7}}},
+                                  {0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}},
+                                  {4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 0}, {1, 0}, {0, 0}}},
+                                  {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+                                  {0, 0, 1, 4, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}}},
+                                  {1, 4, 0, 0, {{1, 4}, {1, 3}, {0, 2}, {0, 1}, {0, 0}}},
+                                  {10, 10, 13, 13, {{10, 10}, {11, 11}, {12, 12}, {13, 13}}},
+                                  {13, 10, 10, 13, {{13, 10}, {12, 11}, {11, 12}, {10, 13}}},
+                                  {5, 7, 1, 7, {{5, 7}, {4, 7}, {3, 7}, {2, 7}, {1, 7}}},
+                                  {3, 2, 3, 6, {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}}},
+                                  {319, 199, 319, 196, {{319, 199}, {319, 198}, {319, 197}, {319, 196}}},
+                              });
 }
 
 TEST(DrawLine, AcrossThePictureHasOnePixelPerMajorStepAndEndsOnTheSecondPoint) {
@@ -99,25 +99,25 @@ TEST(DrawLine, AcrossThePictureHasOnePixelPerMajorStepAndEndsOnTheSecondPoint) {
 
 TEST(DrawRect, DrawsTheOutlineWhateverTheCornerOrder) {
     expectEachDraws(drawRect, {
-        {10, 5, 30, 20, rectOutline(10, 5, 30, 20)},
-        {30, 20, 10, 5, rectOutline(10, 5, 30, 20)},
-        {30, 5, 10, 20, rectOutline(10, 5, 30, 20)},
-        {7, 7, 7, 7, {{7, 7}}},
-        {3, 9, 8, 9, rectOutline(3, 9, 8, 9)},
-        // Row offsets past 32767: the whole picture's border.
-        {319, 199, 0, 0, rectOutline(0, 0, 319, 199)},
-        {0, 150, 319, 199, rectOutline(0, 150, 319, 199)},
-    });
+                                  {10, 5, 30, 20, rectOutline(10, 5, 30, 20)},
+                                  {30, 20, 10, 5, rectOutline(10, 5, 30, 20)},
+                                  {30, 5, 10, 20, rectOutline(10, 5, 30, 20)},
+                                  {7, 7, 7, 7, {{7, 7}}},
+                                  {3, 9, 8, 9, rectOutline(3, 9, 8, 9)},
+                                  // Row offsets past 32767: the whole picture's border.
+                                  {319, 199, 0, 0, rectOutline(0, 0, 319, 199)},
+                                  {0, 150, 319, 199, rectOutline(0, 150, 319, 199)},
+                              });
 }
 
 TEST(FillRect, FillsEdgesIncludedWhateverTheCornerOrder) {
     expectEachDraws(fillRect, {
-        {10, 0, 0, 0, block(0, 0, 10, 0)},
-        {5, 5, 5, 5, {{5, 5}}},
-        {20, 30, 12, 25, block(12, 25, 20, 30)},
-        {319, 199, 300, 150, block(300, 150, 319, 199)},
-        {0, 199, 319, 199, block(0, 199, 319, 199)},
-    });
+                                  {10, 0, 0, 0, block(0, 0, 10, 0)},
+                                  {5, 5, 5, 5, {{5, 5}}},
+                                  {20, 30, 12, 25, block(12, 25, 20, 30)},
+                                  {319, 199, 300, 150, block(300, 150, 319, 199)},
+                                  {0, 199, 319, 199, block(0, 199, 319, 199)},
+                              });
 }
 
 TEST(ClearScreen, SetsEveryByteOfTheScreenAndNothingPastIt) {
@@ -210,8 +210,8 @@ TEST(PixelsOutsideThePicture, AreDroppedAndReadAsZero) {
         int x, y;
     };
     // Each of these would wrap into the picture, or past its end, in 16-bit offsets.
-    const Case cases[] = {{-1, 0},    {320, 0},  {0, -1},   {0, 200},      {319, 200},  {100, 204},
-                          {-1, 1},    {32767, 0}, {0, 32767}, {-32768, -32768}, {32767, 32767}, {415, 2}};
+    const Case cases[] = {{-1, 0}, {320, 0},   {0, -1},    {0, 200},         {319, 200},     {100, 204},
+                          {-1, 1}, {32767, 0}, {0, 32767}, {-32768, -32768}, {32767, 32767}, {415, 2}};
     for (const Case& c : cases) {
         freshScreen();
         fillScreenPattern();

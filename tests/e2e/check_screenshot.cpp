@@ -54,9 +54,7 @@ bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
 bool dark(const unsigned char* p) { return p[0] < 24 && p[1] < 24 && p[2] < 24; }
 
 // The text mode's light grey (170, 170, 170) or a mix of it with black.
-bool greyish(const unsigned char* p) {
-    return std::abs(p[0] - p[1]) <= 8 && std::abs(p[1] - p[2]) <= 8 && p[0] <= 182;
-}
+bool greyish(const unsigned char* p) { return std::abs(p[0] - p[1]) <= 8 && std::abs(p[1] - p[2]) <= 8 && p[0] <= 182; }
 
 // The largest centred 4:3 rectangle of the image: where a VGA picture must be shown.
 Rect fourThree(const Image& image) {
@@ -196,8 +194,9 @@ int checkScaled(const Image& shot, const std::string& sciPath, const std::string
             worst = std::max(worst, off);
             // Integer scaling is exact; a smooth fit rounds twice (once per axis).
             if (off > (choice == "integer" ? 0.01 : 3.0)) {
-                if (wrong < 5) std::printf("window pixel %d,%d: %d %d %d, expected %.1f %.1f %.1f\n", x, y, p[0], p[1], p[2],
-                                           sum[0] / area, sum[1] / area, sum[2] / area);
+                if (wrong < 5)
+                    std::printf("window pixel %d,%d: %d %d %d, expected %.1f %.1f %.1f\n", x, y, p[0], p[1], p[2],
+                                sum[0] / area, sum[1] / area, sum[2] / area);
                 ++wrong;
             }
         }
@@ -230,8 +229,8 @@ int checkSaved(const std::string& pngPath, const std::string& sciPath) {
             const std::uint8_t* p = &png.pixels[(std::size_t(y) * 1600 + x) * 4];
             if (p[0] == dacTo8(e[0]) && p[1] == dacTo8(e[1]) && p[2] == dacTo8(e[2]) && p[3] == 255) continue;
             if (wrong < 5)
-                std::printf("pixel %d,%d (picture %d,%d): %d %d %d, expected %d %d %d\n", x, y, x / 5, y / 6, p[0], p[1],
-                            p[2], dacTo8(e[0]), dacTo8(e[1]), dacTo8(e[2]));
+                std::printf("pixel %d,%d (picture %d,%d): %d %d %d, expected %d %d %d\n", x, y, x / 5, y / 6, p[0],
+                            p[1], p[2], dacTo8(e[0]), dacTo8(e[1]), dacTo8(e[2]));
             ++wrong;
         }
     std::printf("screenshot 1600x1200: %d pixels differ from the picture's 5x6 blocks\n", wrong);
@@ -276,13 +275,14 @@ int checkText(const Image& shot, const std::string& textPath) {
             inkCells += inked;
             if (inked != expected[column]) {
                 if (wrongCells < 5)
-                    std::printf("row %d column %d: %s\n", row, column, inked ? "ink where a blank belongs" : "no ink where a character belongs");
+                    std::printf("row %d column %d: %s\n", row, column,
+                                inked ? "ink where a blank belongs" : "no ink where a character belongs");
                 ++wrongCells;
             }
         }
     }
-    std::printf("text in %d,%d %dx%d: %d cells with ink, %d cells wrong, %d grey and %d other ink pixels\n", r.x,
-                r.y, r.width, r.height, inkCells, wrongCells, greyInk, otherInk);
+    std::printf("text in %d,%d %dx%d: %d cells with ink, %d cells wrong, %d grey and %d other ink pixels\n", r.x, r.y,
+                r.width, r.height, inkCells, wrongCells, greyInk, otherInk);
     // The ink must be the text mode's light grey (blended with black at smoothly fitted edges).
     return wrongCells == 0 && inkCells > 0 && otherInk * 20 <= greyInk ? 0 : 1;
 }

@@ -125,9 +125,10 @@ int compare(const char* what, const std::vector<Line>& window, const std::vector
         const Line& w = window[i];
         const Line& h = headless[i];
         if (w.event != h.event) {
-            std::printf("the %s differ at real line %d and headless line %d:\n"
-                        "  real:     %.3f %s\n  headless: %.3f %s\n",
-                        what, w.number, h.number, w.ms, w.event.c_str(), h.ms, h.event.c_str());
+            std::printf(
+                "the %s differ at real line %d and headless line %d:\n"
+                "  real:     %.3f %s\n  headless: %.3f %s\n",
+                what, w.number, h.number, w.ms, w.event.c_str(), h.ms, h.event.c_str());
             return faults + 1;
         }
         if (h.ms < songStartMs) continue;
@@ -202,11 +203,12 @@ int main(int argc, char** argv) {
     faults += compare("keys", window.keys, headless.keys, clock, &unused, songStart, tolerance, false, &worstKeys);
     if (afterClose)
         std::printf("from the sound device's close on, the real run runs %.3f ms behind\n", afterClose->start);
-    std::printf("%zu events of the program, %zu sounds, %zu keys; the real run's start-up %.3f ms, its sound clock at "
-                "%.4f %% of the virtual one; device latency %.3f ms, so within %.3f ms; the largest offsets %.3f ms "
-                "(program) and %.3f ms (sounds)\n",
-                window.program.size(), window.sound.size(), window.keys.size(), clock.start, 100 * clock.rate,
-                window.latencyMs, tolerance, worstProgram, worstSound);
+    std::printf(
+        "%zu events of the program, %zu sounds, %zu keys; the real run's start-up %.3f ms, its sound clock at "
+        "%.4f %% of the virtual one; device latency %.3f ms, so within %.3f ms; the largest offsets %.3f ms "
+        "(program) and %.3f ms (sounds)\n",
+        window.program.size(), window.sound.size(), window.keys.size(), clock.start, 100 * clock.rate, window.latencyMs,
+        tolerance, worstProgram, worstSound);
     if (std::fabs(clock.rate - 1) > kLargestRateError) {
         std::printf("the real run's sound clock runs %.3f %% off, more than %.0f %%\n", 100 * (clock.rate - 1),
                     100 * kLargestRateError);

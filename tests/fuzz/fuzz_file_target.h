@@ -7,12 +7,12 @@
 #include <cstdint>
 
 struct FileFuzzTarget {
-    const char* file;        // the data file the input becomes
-    int (*run)();            // the piece of the program, as a program entry
-    void (*prepare)();       // writes the other files it needs, once; may be null
-    int otherStatus;         // an exit status allowed besides 0 (-1: none)
-    std::int64_t keyAtNs;    // a key (space) at this virtual time, 0 for none
-    void (*afterRun)();      // after every run, gives back what the program keeps; may be null
+    const char* file;      // the data file the input becomes
+    int (*run)();          // the piece of the program, as a program entry
+    void (*prepare)();     // writes the other files it needs, once; may be null
+    int otherStatus;       // an exit status allowed besides 0 (-1: none)
+    std::int64_t keyAtNs;  // a key (space) at this virtual time, 0 for none
+    void (*afterRun)();    // after every run, gives back what the program keeps; may be null
 };
 
 // Each target that uses the harness defines its own.

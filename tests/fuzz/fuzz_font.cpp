@@ -11,7 +11,9 @@
 namespace {
 
 // Every character with a glyph, then bytes without one.
-const char kAllGlyphs[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8F\x8E\x99" "0123456789-!?.,@\"():* ";
+const char kAllGlyphs[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8F\x8E\x99"
+    "0123456789-!?.,@\"():* ";
 const char kNoGlyphs[] = "az\xC5\x01\xFF";
 
 int drawAndScroll() {

@@ -18,8 +18,8 @@
 
 namespace {
 
-const char* const kPictures[] = {"a.sci",   "EN.sci",  "tva.sci", "tre.sci",  "indianer.sci", "fyra.sci",
-                                 "fem.sci", "6.sci",   "sju.sci", "atta.sci", "nio.sci",      "tio.sci",
+const char* const kPictures[] = {"a.sci",   "EN.sci",       "tva.sci",   "tre.sci",    "indianer.sci", "fyra.sci",
+                                 "fem.sci", "6.sci",        "sju.sci",   "atta.sci",   "nio.sci",      "tio.sci",
                                  "sma.sci", "indiabak.sci", "nalle.sci", "inrbild.sci"};
 
 // Every picture name leads to the input, so one write per run serves them all.
@@ -60,5 +60,5 @@ void releaseSprites() {
 
 // The counting sequence takes about 11.5 s of the stand-in's beats and the camp scene's fixed
 // steps about 5 s more: the key ends the camp scene early in its second part.
-const FileFuzzTarget kFileFuzzTarget{"fuzz.sci", pictureScenes, linkPicturesAndWriteSprites, -1,
-                                     std::int64_t(18) * 1000000000, releaseSprites};
+const FileFuzzTarget kFileFuzzTarget{
+    "fuzz.sci", pictureScenes, linkPicturesAndWriteSprites, -1, std::int64_t(18) * 1000000000, releaseSprites};

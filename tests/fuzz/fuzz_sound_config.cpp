@@ -29,7 +29,7 @@ int startPollStop() {
 
 void writeDriversAndSong() {
     const char* names[6] = {"GUS.MSE", "SB1X.MSE", "SB2X.MSE", "SBPRO.MSE", "SB16.MSE", "PAS.MSE"};
-    const DeviceFormat formats[6] = {{44100, 16, 2}, {22050, 8, 1}, {44100, 8, 1},
+    const DeviceFormat formats[6] = {{44100, 16, 2}, {22050, 8, 1},  {44100, 8, 1},
                                      {22050, 8, 2},  {44100, 16, 2}, {44100, 16, 2}};
     for (int i = 0; i < 6; ++i) writeFuzzFile(names[i], driverFileBytes(names[i], formats[i]));
     writeFuzzFile("vup-indi.gdm", sampleModule(6));

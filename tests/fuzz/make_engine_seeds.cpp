@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
 
     const DeviceFormat formats[] = {{44100, 16, 2}, {22050, 8, 1}, {44100, 8, 1}, {22050, 8, 2}, {8000, 16, 1}};
     int n = 0;
-    for (const DeviceFormat& f : formats) seed("driver_file", "driver" + std::to_string(n++) + ".mse", driverFileBytes("SB16", f));
+    for (const DeviceFormat& f : formats)
+        seed("driver_file", "driver" + std::to_string(n++) + ".mse", driverFileBytes("SB16", f));
     Bytes wrongVersion = driverFileBytes("SB16", formats[0]);
     wrongVersion[16] = 2;
     seed("driver_file", "version2.mse", wrongVersion);

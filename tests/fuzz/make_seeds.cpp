@@ -52,7 +52,8 @@ convert::PngImage rgbaImage(std::uint32_t width, std::uint32_t height) {
         for (std::uint32_t x = 0; x < width; ++x) {
             std::uint8_t shade = std::uint8_t((x / 8 + y / 8) % 4 * 60);
             bool clear = x < 2 && y < 2;
-            image.pixels.insert(image.pixels.end(), {shade, std::uint8_t(255 - shade), 40, std::uint8_t(clear ? 0 : 255)});
+            image.pixels.insert(image.pixels.end(),
+                                {shade, std::uint8_t(255 - shade), 40, std::uint8_t(clear ? 0 : 255)});
         }
     return image;
 }
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
     const Bytes sprites[] = {sampleSprite(2, 1, 2), sampleSprite(16, 16, 8), sampleSprite(40, 30, 20),
                              sampleSprite(255, 2, 3), sampleSprite(0, 0, 0)};
     for (std::size_t i = 0; i < std::size(sprites); ++i)
-        for (const char* target : {"sprite", "spr_format"}) seed(target, "sprite" + std::to_string(i) + ".spr", sprites[i]);
+        for (const char* target : {"sprite", "spr_format"})
+            seed(target, "sprite" + std::to_string(i) + ".spr", sprites[i]);
     seed("sprite", "cut.spr", prefix(sprites[1], 20));
 
     formats::SciImage sci;

@@ -147,8 +147,7 @@ TEST_F(FontText, ScrollerSkipsAByteWithoutAGlyphInAStepThatDrawsNothing) {
             if (c.columns[s] >= 0)
                 EXPECT_EQ(screenBytes(), afterScrollStep(before, atlasColumn(c.columns[s], 0)))
                     << c.text[0] << " step " << s;
-            else
-                EXPECT_EQ(screenBytes(), before) << c.text[0] << " step " << s;
+            else EXPECT_EQ(screenBytes(), before) << c.text[0] << " step " << s;
         }
     }
     // 'a' alone: one step, and the scroller stands past it.
@@ -265,7 +264,7 @@ TEST_F(FontText, EveryByteDrawsTheGlyphOfTheMapOrNothing) {
     const struct {
         char ch;
         int first;
-    } band60[] = {{'-', 0},  {'!', 16}, {'?', 32},  {'.', 48},  {',', 64}, {'@', 80},
+    } band60[] = {{'-', 0},  {'!', 16},  {'?', 32},  {'.', 48},  {',', 64}, {'@', 80},
                   {'"', 96}, {'(', 112}, {')', 128}, {':', 144}, {'*', 160}};
     for (auto p : band60) set(std::uint8_t(p.ch), 60, p.first);
     set(' ', 0, -1);
@@ -351,7 +350,7 @@ TEST_F(FontText, MissingFontEndsDrawTextWithStatusOneAfterAKey) {
     const std::string screen = "screen 0 41 \"Kan inte öppna font filen Tryck en knapp!\"";
     const std::vector<std::string> tail(events.end() - 8, events.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"open font.sci failed", "mode 03", kMessageShown, screen,
-                                               "keypress 120 45", "keyread 120", screen, "exit 1"}));
+                                              "keypress 120 45", "keyread 120", screen, "exit 1"}));
 }
 
 TEST_F(FontText, AScrollerStepMovesTheStripAsOneBlockOf6400Bytes) {
@@ -371,6 +370,7 @@ TEST_F(FontText, AScrollerStepMovesTheStripAsOneBlockOf6400Bytes) {
     EXPECT_EQ(status, 0);
     std::vector<std::string> moves;
     for (const std::string& line : virtualTrace())
-        if (eventOf(line).rfind("copy ", 0) == 0 || eventOf(line).rfind("fill ", 0) == 0) moves.push_back(eventOf(line));
+        if (eventOf(line).rfind("copy ", 0) == 0 || eventOf(line).rfind("fill ", 0) == 0)
+            moves.push_back(eventOf(line));
     EXPECT_EQ(moves, (std::vector<std::string>{"copy 6400", "copy 6400", "copy 6400"}));
 }

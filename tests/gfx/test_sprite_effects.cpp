@@ -80,7 +80,8 @@ TEST(SpriteOnScreen, DrawSkipsTransparentPixelsAndRestoreGivesEveryPixelBackEven
         for (int c = 0; c < 5; ++c) {
             const int at = (50 + r) * 320 + 100 + c;
             EXPECT_EQ(s.saved[r * 5 + c], before[std::size_t(at)]);
-            const std::uint8_t want = pixels[std::size_t(r * 5 + c)] == 7 ? before[std::size_t(at)] : pixels[std::size_t(r * 5 + c)];
+            const std::uint8_t want =
+                pixels[std::size_t(r * 5 + c)] == 7 ? before[std::size_t(at)] : pixels[std::size_t(r * 5 + c)];
             EXPECT_EQ(screen()->pixels[at], want) << c << "," << r;
         }
     EXPECT_EQ(changedPoints(before).size(), 17u);
@@ -147,7 +148,8 @@ TEST(SpriteWave, DrawsEveryPixelTheTransparentOnesToo) {
     Sprite s = spriteOf(3, 2, pixels, 5);
     drawSpriteWave(&s, 10, 10, 3, 0, 0.0f);
     for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(screen()->pixels[(10 + r) * 320 + 10 + c], pixels[std::size_t(r * 3 + c)]);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(screen()->pixels[(10 + r) * 320 + 10 + c], pixels[std::size_t(r * 3 + c)]);
 }
 
 TEST(SpriteScaled, SourceIndicesFollowTheFloatSteps) {
@@ -158,18 +160,29 @@ TEST(SpriteScaled, SourceIndicesFollowTheFloatSteps) {
     const Case cases[] = {
         {2, 2, 4, 4, {{0, 0, 1, 1}, {0, 0, 1, 1}, {2, 2, 3, 3}, {2, 2, 3, 3}}},
         {4, 4, 2, 2, {{0, 2}, {8, 10}}},
-        {3, 3, 7, 7,
-         {{0, 0, 0, 1, 1, 2, 2}, {0, 0, 0, 1, 1, 2, 2}, {0, 0, 0, 1, 1, 2, 2}, {3, 3, 3, 4, 4, 5, 5},
-          {3, 3, 3, 4, 4, 5, 5}, {6, 6, 6, 7, 7, 8, 8}, {6, 6, 6, 7, 7, 8, 8}}},
+        {3,
+         3,
+         7,
+         7,
+         {{0, 0, 0, 1, 1, 2, 2},
+          {0, 0, 0, 1, 1, 2, 2},
+          {0, 0, 0, 1, 1, 2, 2},
+          {3, 3, 3, 4, 4, 5, 5},
+          {3, 3, 3, 4, 4, 5, 5},
+          {6, 6, 6, 7, 7, 8, 8},
+          {6, 6, 6, 7, 7, 8, 8}}},
         // 1/3 as a float: each row's wrap comes one pixel later, so the image leans right.
-        {10, 10, 30, 30,
+        {10,
+         10,
+         30,
+         30,
          {{0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9},
           {9, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9},
           {9, 9, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9},
-          {9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12, 12, 13, 13, 13, 14, 14, 15, 15, 15, 16, 16, 16, 17, 17,
-           17, 18, 18, 18},
-          {19, 19, 19, 19, 10, 10, 10, 11, 11, 11, 12, 12, 12, 12, 13, 13, 13, 14, 14, 15, 15, 15, 16, 16, 16, 17,
-           17, 17, 18, 18}}},
+          {9,  9,  9,  10, 10, 10, 11, 11, 11, 12, 12, 12, 12, 13, 13,
+           13, 14, 14, 15, 15, 15, 16, 16, 16, 17, 17, 17, 18, 18, 18},
+          {19, 19, 19, 19, 10, 10, 10, 11, 11, 11, 12, 12, 12, 12, 13,
+           13, 13, 14, 14, 15, 15, 15, 16, 16, 16, 17, 17, 17, 18, 18}}},
     };
     for (const Case& c : cases) {
         Sprite s = spriteOf(c.width, c.height, counting(c.width * c.height, 0), 255);
@@ -209,8 +222,13 @@ TEST(SpriteEffectsOffThePicture, KeepOnlyThePointsInsideIt) {
         const char* what;
         int x, y;
     };
-    const Case cases[] = {{"left", -3, 10}, {"top", 10, -2},     {"right", 317, 10},        {"bottom", 10, 198},
-                          {"corner", 316, 197}, {"far away", 400, 300}, {"most negative", -32768, -32768}};
+    const Case cases[] = {{"left", -3, 10},
+                          {"top", 10, -2},
+                          {"right", 317, 10},
+                          {"bottom", 10, 198},
+                          {"corner", 316, 197},
+                          {"far away", 400, 300},
+                          {"most negative", -32768, -32768}};
     Sprite s = spriteOf(6, 4, counting(24), 24);
     for (const Case& c : cases) {
         freshScreen();
@@ -267,32 +285,38 @@ TEST(SpriteEffectsBeyondTheirLimits, DrawNothingRatherThanReadOrWriteOutside) {
         std::function<void(FrameBuffer*)> draw;
     };
     const Case cases[] = {
-        {"wave with period 0", [&](FrameBuffer* b) {
+        {"wave with period 0",
+         [&](FrameBuffer* b) {
              drawSpriteWave(&s, 100, 100, 0, 10, 0.0f);
              drawSpriteWave(&s, 100, 100, 0, 10, 1.0f);
              drawSpriteWaveTo(&s, 100, 100, 0, 10, 0.0f, b);
              drawSpriteWaveTo(&s, 100, 100, 0, 10, 1.0f, b);
          }},
-        {"wave with a phase that is not a number", [&](FrameBuffer* b) {
+        {"wave with a phase that is not a number",
+         [&](FrameBuffer* b) {
              drawSpriteWave(&s, 100, 100, 3, 10, NAN);
              drawSpriteWaveTo(&s, 100, 100, 3, 10, INFINITY, b);
          }},
-        {"wave shifted far off the picture", [&](FrameBuffer* b) {
+        {"wave shifted far off the picture",
+         [&](FrameBuffer* b) {
              drawSpriteWave(&s, 32767, 100, 1, 32767, 0.5f);
              drawSpriteWaveTo(&s, 32767, 100, 1, 32767, 0.5f, b);
              drawSpriteWave(&s, -32768, 100, 1, -32768, 0.5f);
              drawSpriteWaveTo(&s, -32768, 100, 1, -32768, 0.5f, b);
          }},
-        {"scaled to nothing", [&](FrameBuffer*) {
+        {"scaled to nothing",
+         [&](FrameBuffer*) {
              drawSpriteScaled(&s, 10, 10, 0, 5);
              drawSpriteScaled(&s, 10, 10, 5, 0);
              drawSpriteScaled(&s, 10, 10, -3, -3);
          }},
-        {"scaled from a sprite without pixels", [&](FrameBuffer*) {
+        {"scaled from a sprite without pixels",
+         [&](FrameBuffer*) {
              drawSpriteScaled(&noColumns, 10, 10, 8, 8);
              drawSpriteScaled(&noRows, 10, 10, 8, 8);
          }},
-        {"scaled far off the picture", [&](FrameBuffer*) {
+        {"scaled far off the picture",
+         [&](FrameBuffer*) {
              drawSpriteScaled(&s, 32767, 32767, 32767, 32767);
              drawSpriteScaled(&s, -32768, -32768, 200, 200);
          }},

@@ -50,7 +50,7 @@ TEST(SpriteFiles, TheTwoPixelExampleLoadsAndDrawsAsDescribed) {
     static FrameBuffer fb;
     std::memset(fb.pixels, 7, sizeof fb.pixels);
     drawSpriteTo(&s, 10, 10, &fb);
-    EXPECT_EQ(fb.pixels[10 * 320 + 10], 7);    // left pixel transparent
+    EXPECT_EQ(fb.pixels[10 * 320 + 10], 7);  // left pixel transparent
     EXPECT_EQ(fb.pixels[10 * 320 + 11], 101);
 
     Sprite t = loadFrom(kTwoPixels, 100, 1);
@@ -159,8 +159,10 @@ void fillCanvas(Canvas& c) {
 }
 
 bool guardsIntact(const Canvas& c) {
-    for (std::uint8_t b : c.before) if (b != 0xEE) return false;
-    for (std::uint8_t b : c.after) if (b != 0xEE) return false;
+    for (std::uint8_t b : c.before)
+        if (b != 0xEE) return false;
+    for (std::uint8_t b : c.after)
+        if (b != 0xEE) return false;
     return true;
 }
 
@@ -172,9 +174,14 @@ TEST(SpriteDrawing, ClippedAtEveryEdgeAndRestoredExactly) {
         int x, y, w, h;
     };
     const Case cases[] = {
-        {"inside", 50, 60, 20, 10},   {"left edge", -3, 10, 8, 4},     {"right edge", 310, 10, 20, 4},
-        {"bottom edge", 40, 190, 5, 20}, {"far right", 400, 10, 5, 5},  {"above and left", -10, -10, 12, 12},
-        {"bottom right corner", 315, 195, 20, 20}, {"far negative", -32768, -32768, 5, 5},
+        {"inside", 50, 60, 20, 10},
+        {"left edge", -3, 10, 8, 4},
+        {"right edge", 310, 10, 20, 4},
+        {"bottom edge", 40, 190, 5, 20},
+        {"far right", 400, 10, 5, 5},
+        {"above and left", -10, -10, 12, 12},
+        {"bottom right corner", 315, 195, 20, 20},
+        {"far negative", -32768, -32768, 5, 5},
     };
     for (const Case& c : cases) {
         static Canvas canvas;

@@ -14,17 +14,16 @@
 
 namespace {
 
-const std::vector<std::string> kPictures = {"a.sci",   "EN.sci",  "tva.sci",      "tre.sci",      "indianer.sci",
-                                            "fyra.sci", "fem.sci", "6.sci",        "sju.sci",      "atta.sci",
-                                            "nio.sci",  "tio.sci", "sma.sci",      "indiabak.sci", "nalle.sci",
-                                            "inrbild.sci"};
-const std::vector<std::string> kSprites = {"indi1.spr",   "indi2.spr",   "d_indi1.spr", "cp1.spr",    "cp2.spr",
-                                           "cp3.spr",     "d_indi2.spr", "d_indi3.spr", "d_indi4.spr"};
+const std::vector<std::string> kPictures = {
+    "a.sci",   "EN.sci",   "tva.sci", "tre.sci", "indianer.sci", "fyra.sci",     "fem.sci",   "6.sci",
+    "sju.sci", "atta.sci", "nio.sci", "tio.sci", "sma.sci",      "indiabak.sci", "nalle.sci", "inrbild.sci"};
+const std::vector<std::string> kSprites = {"indi1.spr", "indi2.spr",   "d_indi1.spr", "cp1.spr",    "cp2.spr",
+                                           "cp3.spr",   "d_indi2.spr", "d_indi3.spr", "d_indi4.spr"};
 struct Driver {
     const char* file;
     DeviceFormat format;
 };
-const Driver kDrivers[6] = {{"GUS.MSE", {44100, 16, 2}},  {"SB1X.MSE", {22050, 8, 1}}, {"SB2X.MSE", {44100, 8, 1}},
+const Driver kDrivers[6] = {{"GUS.MSE", {44100, 16, 2}},  {"SB1X.MSE", {22050, 8, 1}},  {"SB2X.MSE", {44100, 8, 1}},
                             {"SBPRO.MSE", {22050, 8, 2}}, {"SB16.MSE", {44100, 16, 2}}, {"PAS.MSE", {44100, 16, 2}}};
 
 bool realFileExists(const std::string& name) {
@@ -91,7 +90,8 @@ std::vector<std::uint8_t> damaged(const std::vector<std::uint8_t>& good, Damage 
         case Damage::missing:
         case Damage::fifo:
         case Damage::empty: return {};
-        case Damage::shortened: return std::vector<std::uint8_t>(good.begin(), good.begin() + long(std::min(shortLength, good.size())));
+        case Damage::shortened:
+            return std::vector<std::uint8_t>(good.begin(), good.begin() + long(std::min(shortLength, good.size())));
         case Damage::oversized: {
             std::vector<std::uint8_t> out = good;
             out.insert(out.end(), 1u << 20, 0xA5);

@@ -87,7 +87,10 @@ Bytes sampleModule(int channels, int orderCount) {
     Bytes b(sampleDataAt + kSampleBytes, 0);
     std::memcpy(b.data(), "GDM\xFE", 4);
     std::memcpy(b.data() + 4, "Fuzz seed", 9);
-    std::memcpy(b.data() + 68, "\r\n\x1A" "GMFS", 7);
+    std::memcpy(b.data() + 68,
+                "\r\n\x1A"
+                "GMFS",
+                7);
     b[75] = 1;
     for (int c = 0; c < 32; ++c) b[81 + std::size_t(c)] = c < channels ? std::uint8_t(c % 2 ? 12 : 3) : 255;
     b[113] = 64;

@@ -30,10 +30,10 @@ enum class Ending {
 struct BadFileCase {
     std::string file;
     Damage damage;
-    std::size_t shortLength;     // for Damage::shortened
-    bool skipScenes;             // a key waits at the start, so only start-up and closing run
+    std::size_t shortLength;  // for Damage::shortened
+    bool skipScenes;          // a key waits at the start, so only start-up and closing run
     Ending ending;
-    std::string message;         // a console text the run must print ("": no message at all)
+    std::string message;  // a console text the run must print ("": no message at all)
 };
 
 std::string caseName(const BadFileCase& c) { return c.file + " " + damageName(c.damage); }
@@ -101,7 +101,8 @@ bool reachedCredits(const RunResult& r) {
 void expectOutcome(const BadFileCase& c, const RunResult& r) {
     ASSERT_EQ(r.status, c.ending == Ending::credits ? 0 : 1) << r.stderrText;
     // The DOS messages ask for SETUP; a second line names this system's set-up program.
-    EXPECT_EQ(r.stderrText, c.ending == Ending::configError ? "To choose a sound device, run snorkelvisan-setup.\n" : "");
+    EXPECT_EQ(r.stderrText,
+              c.ending == Ending::configError ? "To choose a sound device, run snorkelvisan-setup.\n" : "");
     if (!c.message.empty()) {
         EXPECT_TRUE(printed(r, c.message)) << "expected the message " << c.message;
     } else {
@@ -114,8 +115,8 @@ void expectOutcome(const BadFileCase& c, const RunResult& r) {
         ASSERT_GE(close, 0);
         int wait = findLine(r, "delay 3000", close);
         ASSERT_GE(wait, 0);
-        EXPECT_DOUBLE_EQ(timeOf(r.trace[std::size_t(findLine(r, "mode 03", wait))]) - timeOf(r.trace[std::size_t(wait)]),
-                         3000.0);
+        EXPECT_DOUBLE_EQ(
+            timeOf(r.trace[std::size_t(findLine(r, "mode 03", wait))]) - timeOf(r.trace[std::size_t(wait)]), 3000.0);
     } else if (c.ending == Ending::fileError) {
         EXPECT_FALSE(reachedCredits(r));
         EXPECT_EQ(r.mode, 3) << "the message is left readable in text mode";
@@ -136,63 +137,66 @@ TEST_P(BadFile, EndsAsTheTableSays) { expectOutcome(GetParam(), runWith(GetParam
 
 const std::string kMissingPicture = "Kan inte öppna filen inrbild.sci\\nTryck en knapp!";
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, BadFile,
-    ::testing::Values(
-        // The closing picture: missing ends the run with the message; any content is shown.
-        BadFileCase{"inrbild.sci", Damage::missing, 0, true, Ending::fileError, kMissingPicture},
-        BadFileCase{"inrbild.sci", Damage::empty, 0, true, Ending::credits, ""},
-        BadFileCase{"inrbild.sci", Damage::shortened, 500, true, Ending::credits, ""},
-        BadFileCase{"inrbild.sci", Damage::oversized, 0, true, Ending::credits, ""},
-        BadFileCase{"inrbild.sci", Damage::random, 0, true, Ending::credits, ""},
-        // A scene picture, read during the scenes of a run without keys.
-        BadFileCase{"nalle.sci", Damage::missing, 0, false, Ending::fileError, "Kan inte öppna filen nalle.sci\\nTryck en knapp!"},
-        BadFileCase{"indiabak.sci", Damage::empty, 0, false, Ending::credits, ""},
-        BadFileCase{"EN.sci", Damage::shortened, 777, false, Ending::credits, ""},
-        BadFileCase{"a.sci", Damage::oversized, 0, false, Ending::credits, ""},
-        BadFileCase{"tva.sci", Damage::random, 0, false, Ending::credits, ""},
-        // A FIFO is a file that cannot be opened, at the start of the closing part or in a scene.
-        BadFileCase{"inrbild.sci", Damage::fifo, 0, true, Ending::fileError, kMissingPicture},
-        BadFileCase{"nalle.sci", Damage::fifo, 0, false, Ending::fileError, "Kan inte öppna filen nalle.sci\\nTryck en knapp!"}),
-    NumberedCase());
+INSTANTIATE_TEST_SUITE_P(Pictures, BadFile,
+                         ::testing::Values(
+                             // The closing picture: missing ends the run with the message; any content is shown.
+                             BadFileCase{"inrbild.sci", Damage::missing, 0, true, Ending::fileError, kMissingPicture},
+                             BadFileCase{"inrbild.sci", Damage::empty, 0, true, Ending::credits, ""},
+                             BadFileCase{"inrbild.sci", Damage::shortened, 500, true, Ending::credits, ""},
+                             BadFileCase{"inrbild.sci", Damage::oversized, 0, true, Ending::credits, ""},
+                             BadFileCase{"inrbild.sci", Damage::random, 0, true, Ending::credits, ""},
+                             // A scene picture, read during the scenes of a run without keys.
+                             BadFileCase{"nalle.sci", Damage::missing, 0, false, Ending::fileError,
+                                         "Kan inte öppna filen nalle.sci\\nTryck en knapp!"},
+                             BadFileCase{"indiabak.sci", Damage::empty, 0, false, Ending::credits, ""},
+                             BadFileCase{"EN.sci", Damage::shortened, 777, false, Ending::credits, ""},
+                             BadFileCase{"a.sci", Damage::oversized, 0, false, Ending::credits, ""},
+                             BadFileCase{"tva.sci", Damage::random, 0, false, Ending::credits, ""},
+                             // A FIFO is a file that cannot be opened, at the start of the closing part or in a scene.
+                             BadFileCase{"inrbild.sci", Damage::fifo, 0, true, Ending::fileError, kMissingPicture},
+                             BadFileCase{"nalle.sci", Damage::fifo, 0, false, Ending::fileError,
+                                         "Kan inte öppna filen nalle.sci\\nTryck en knapp!"}),
+                         NumberedCase());
 
-INSTANTIATE_TEST_SUITE_P(
-    Sprites, BadFile,
-    ::testing::Values(
-        // Missing: the message before graphics mode. Any content loads (missing bytes read as 255,
-        // an empty file is a 255 x 255 sprite) and is drawn clipped by the camp and swarm scenes.
-        BadFileCase{"indi1.spr", Damage::missing, 0, true, Ending::fileError, "Kan inte öppna filen indi1.spr\\nTryck en knapp!"},
-        BadFileCase{"indi1.spr", Damage::empty, 0, false, Ending::credits, ""},
-        BadFileCase{"indi2.spr", Damage::shortened, 5, false, Ending::credits, ""},
-        BadFileCase{"d_indi4.spr", Damage::oversized, 0, false, Ending::credits, ""},
-        BadFileCase{"cp3.spr", Damage::random, 0, false, Ending::credits, ""},
-        BadFileCase{"d_indi2.spr", Damage::fifo, 0, true, Ending::fileError, "Kan inte öppna filen d_indi2.spr\\nTryck en knapp!"}),
-    NumberedCase());
+INSTANTIATE_TEST_SUITE_P(Sprites, BadFile,
+                         ::testing::Values(
+                             // Missing: the message before graphics mode. Any content loads (missing bytes read as 255,
+                             // an empty file is a 255 x 255 sprite) and is drawn clipped by the camp and swarm scenes.
+                             BadFileCase{"indi1.spr", Damage::missing, 0, true, Ending::fileError,
+                                         "Kan inte öppna filen indi1.spr\\nTryck en knapp!"},
+                             BadFileCase{"indi1.spr", Damage::empty, 0, false, Ending::credits, ""},
+                             BadFileCase{"indi2.spr", Damage::shortened, 5, false, Ending::credits, ""},
+                             BadFileCase{"d_indi4.spr", Damage::oversized, 0, false, Ending::credits, ""},
+                             BadFileCase{"cp3.spr", Damage::random, 0, false, Ending::credits, ""},
+                             BadFileCase{"d_indi2.spr", Damage::fifo, 0, true, Ending::fileError,
+                                         "Kan inte öppna filen d_indi2.spr\\nTryck en knapp!"}),
+                         NumberedCase());
 
 INSTANTIATE_TEST_SUITE_P(
     SoundConfiguration, BadFile,
-    ::testing::Values(
-        BadFileCase{"MSE.CFG", Damage::missing, 0, true, Ending::configError, kNoSound},
-        BadFileCase{"MSE.CFG", Damage::empty, 0, true, Ending::configError, "MSE.CFG is damaged (0 of 10 bytes). Please run SETUP.\\n"},
-        BadFileCase{"MSE.CFG", Damage::shortened, 4, true, Ending::configError, "MSE.CFG is damaged (4 of 10 bytes). Please run SETUP.\\n"},
-        // Only the first 10 bytes are read.
-        BadFileCase{"MSE.CFG", Damage::oversized, 0, true, Ending::credits, ""},
-        BadFileCase{"MSE.CFG", Damage::random, 0, true, Ending::configError, "which does not exist. Please run SETUP.\\n"},
-        BadFileCase{"MSE.CFG", Damage::fifo, 0, true, Ending::configError, kNoSound}),
+    ::testing::Values(BadFileCase{"MSE.CFG", Damage::missing, 0, true, Ending::configError, kNoSound},
+                      BadFileCase{"MSE.CFG", Damage::empty, 0, true, Ending::configError,
+                                  "MSE.CFG is damaged (0 of 10 bytes). Please run SETUP.\\n"},
+                      BadFileCase{"MSE.CFG", Damage::shortened, 4, true, Ending::configError,
+                                  "MSE.CFG is damaged (4 of 10 bytes). Please run SETUP.\\n"},
+                      // Only the first 10 bytes are read.
+                      BadFileCase{"MSE.CFG", Damage::oversized, 0, true, Ending::credits, ""},
+                      BadFileCase{"MSE.CFG", Damage::random, 0, true, Ending::configError,
+                                  "which does not exist. Please run SETUP.\\n"},
+                      BadFileCase{"MSE.CFG", Damage::fifo, 0, true, Ending::configError, kNoSound}),
     NumberedCase());
 
-INSTANTIATE_TEST_SUITE_P(
-    DriverFiles, BadFile,
-    ::testing::Values(
-        // MSE.CFG selects SB16.MSE. A driver that is not one of ours is reported and the run goes
-        // on with the silent stand-in song, to its end without a key.
-        BadFileCase{"SB16.MSE", Damage::missing, 0, false, Ending::credits, kBadDriver},
-        BadFileCase{"SB16.MSE", Damage::empty, 0, true, Ending::credits, kBadDriver},
-        BadFileCase{"SB16.MSE", Damage::shortened, 20, true, Ending::credits, kBadDriver},
-        BadFileCase{"SB16.MSE", Damage::oversized, 0, true, Ending::credits, ""},
-        BadFileCase{"SB16.MSE", Damage::random, 0, false, Ending::credits, kBadDriver},
-        BadFileCase{"SB16.MSE", Damage::fifo, 0, true, Ending::credits, kBadDriver}),
-    NumberedCase());
+INSTANTIATE_TEST_SUITE_P(DriverFiles, BadFile,
+                         ::testing::Values(
+                             // MSE.CFG selects SB16.MSE. A driver that is not one of ours is reported and the run goes
+                             // on with the silent stand-in song, to its end without a key.
+                             BadFileCase{"SB16.MSE", Damage::missing, 0, false, Ending::credits, kBadDriver},
+                             BadFileCase{"SB16.MSE", Damage::empty, 0, true, Ending::credits, kBadDriver},
+                             BadFileCase{"SB16.MSE", Damage::shortened, 20, true, Ending::credits, kBadDriver},
+                             BadFileCase{"SB16.MSE", Damage::oversized, 0, true, Ending::credits, ""},
+                             BadFileCase{"SB16.MSE", Damage::random, 0, false, Ending::credits, kBadDriver},
+                             BadFileCase{"SB16.MSE", Damage::fifo, 0, true, Ending::credits, kBadDriver}),
+                         NumberedCase());
 
 INSTANTIATE_TEST_SUITE_P(
     Song, BadFile,

@@ -51,7 +51,8 @@ TEST_P(FileRemovedMidRun, EndsWhereTheFileIsReadOrNotAtAll) {
     // A key long after the run would have ended answers the message's key wait.
     RunResult r = runRemoving(removal, {keyAt(1000000)});
     // The run is a child process: the folder, not `removal`, shows that the frame came.
-    for (const std::string& f : c.files) ASSERT_NE(access((removal.dir + "/" + f).c_str(), F_OK), 0) << f << " is still there";
+    for (const std::string& f : c.files)
+        ASSERT_NE(access((removal.dir + "/" + f).c_str(), F_OK), 0) << f << " is still there";
     if (*c.missedFile) {
         ASSERT_EQ(r.status, 1) << r.stderrText;
         int failed = findLine(r, std::string("open ") + c.missedFile + " failed");
@@ -74,19 +75,20 @@ TEST_P(FileRemovedMidRun, EndsWhereTheFileIsReadOrNotAtAll) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DuringTheScenes, FileRemovedMidRun,
-    ::testing::Values(FaultCase{"closing picture", {"inrbild.sci"}, 5000, "inrbild.sci"},
-                      FaultCase{"bear picture", {"nalle.sci"}, 1000, "nalle.sci"},
-                      FaultCase{"camp background", {"indiabak.sci"}, 500, "indiabak.sci"},
-                      FaultCase{"song, drivers and configuration",
-                                {"vup-indi.gdm", "MSE.CFG", "GUS.MSE", "SB1X.MSE", "SB2X.MSE", "SBPRO.MSE", "SB16.MSE",
-                                 "PAS.MSE"},
-                                1000, ""},
-                      FaultCase{"every sprite",
-                                {"indi1.spr", "indi2.spr", "d_indi1.spr", "cp1.spr", "cp2.spr", "cp3.spr", "d_indi2.spr",
-                                 "d_indi3.spr", "d_indi4.spr"},
-                                1000, ""}),
-    NumberedCase());
+INSTANTIATE_TEST_SUITE_P(DuringTheScenes, FileRemovedMidRun,
+                         ::testing::Values(FaultCase{"closing picture", {"inrbild.sci"}, 5000, "inrbild.sci"},
+                                           FaultCase{"bear picture", {"nalle.sci"}, 1000, "nalle.sci"},
+                                           FaultCase{"camp background", {"indiabak.sci"}, 500, "indiabak.sci"},
+                                           FaultCase{"song, drivers and configuration",
+                                                     {"vup-indi.gdm", "MSE.CFG", "GUS.MSE", "SB1X.MSE", "SB2X.MSE",
+                                                      "SBPRO.MSE", "SB16.MSE", "PAS.MSE"},
+                                                     1000,
+                                                     ""},
+                                           FaultCase{"every sprite",
+                                                     {"indi1.spr", "indi2.spr", "d_indi1.spr", "cp1.spr", "cp2.spr",
+                                                      "cp3.spr", "d_indi2.spr", "d_indi3.spr", "d_indi4.spr"},
+                                                     1000,
+                                                     ""}),
+                         NumberedCase());
 
 }  // namespace

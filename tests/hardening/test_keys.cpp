@@ -27,7 +27,8 @@ std::vector<VirtualKey> heldKey() {
 std::vector<VirtualKey> manyAtOnce() {
     // 600 keys in the same instant: arrows (extended, two codes each) and letters by turns.
     std::vector<VirtualKey> keys;
-    for (int i = 0; i < 600; ++i) keys.push_back(i % 2 ? VirtualKey{2000000000LL, 'a', 0x1E} : VirtualKey{2000000000LL, 0, 0x48});
+    for (int i = 0; i < 600; ++i)
+        keys.push_back(i % 2 ? VirtualKey{2000000000LL, 'a', 0x1E} : VirtualKey{2000000000LL, 0, 0x48});
     return keys;
 }
 
@@ -50,8 +51,8 @@ TEST(KeyFlood, HeldKeyOrHundredsAtOnceEndTheScenesAndLeaveNothingBehind) {
         // The closing picture keeps its full wait.
         int wait = findLine(r, "delay 3000", halt);
         ASSERT_GE(wait, 0);
-        EXPECT_DOUBLE_EQ(timeOf(r.trace[std::size_t(findLine(r, "mode 03", wait))]) - timeOf(r.trace[std::size_t(wait)]),
-                         3000.0);
+        EXPECT_DOUBLE_EQ(
+            timeOf(r.trace[std::size_t(findLine(r, "mode 03", wait))]) - timeOf(r.trace[std::size_t(wait)]), 3000.0);
         // Nothing reads a key before the credits; the drain after them reads what the buffer
         // held, and the keys past a full buffer were dropped, never written past it.
         int lastText = -1;

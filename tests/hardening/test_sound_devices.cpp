@@ -28,7 +28,8 @@ TEST_P(SoundDevice, OpensItsDriverOrEndsWithTheMessage) {
         ASSERT_EQ(r.status, 0) << r.stderrText;
         int open = findLine(r, "engine openDriver");
         ASSERT_GE(open, 0);
-        EXPECT_EQ(eventOf(r.trace[std::size_t(open)]), std::string("engine openDriver ") + c.driver + " 0 45 4096 576 7 3 -> 0");
+        EXPECT_EQ(eventOf(r.trace[std::size_t(open)]),
+                  std::string("engine openDriver ") + c.driver + " 0 45 4096 576 7 3 -> 0");
         EXPECT_GE(findLine(r, "engine play", open), 0);
         EXPECT_EQ(consoleTexts(r).size(), 6u) << "only the credits";
     } else {
@@ -42,13 +43,12 @@ TEST_P(SoundDevice, OpensItsDriverOrEndsWithTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryValue, SoundDevice,
-    ::testing::Values(DeviceCase{0, nullptr, "No Sound selected in SETUP. Please run SETUP.\\n"},
-                      DeviceCase{1, "GUS.MSE", nullptr}, DeviceCase{2, "SB1X.MSE", nullptr},
-                      DeviceCase{3, "SB2X.MSE", nullptr}, DeviceCase{4, "SBPRO.MSE", nullptr},
-                      DeviceCase{5, "SB16.MSE", nullptr}, DeviceCase{6, "PAS.MSE", nullptr},
-                      DeviceCase{7, nullptr, "MSE.CFG selects sound device 7, which does not exist. Please run SETUP.\\n"},
-                      DeviceCase{65535, nullptr,
-                                 "MSE.CFG selects sound device 65535, which does not exist. Please run SETUP.\\n"}),
+    ::testing::Values(
+        DeviceCase{0, nullptr, "No Sound selected in SETUP. Please run SETUP.\\n"}, DeviceCase{1, "GUS.MSE", nullptr},
+        DeviceCase{2, "SB1X.MSE", nullptr}, DeviceCase{3, "SB2X.MSE", nullptr}, DeviceCase{4, "SBPRO.MSE", nullptr},
+        DeviceCase{5, "SB16.MSE", nullptr}, DeviceCase{6, "PAS.MSE", nullptr},
+        DeviceCase{7, nullptr, "MSE.CFG selects sound device 7, which does not exist. Please run SETUP.\\n"},
+        DeviceCase{65535, nullptr, "MSE.CFG selects sound device 65535, which does not exist. Please run SETUP.\\n"}),
     [](const auto& p) { return "device" + std::to_string(p.param.device); });
 
 // Each device's driver gives its own output format; a full run on each plays to its end.

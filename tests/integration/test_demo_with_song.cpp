@@ -132,7 +132,7 @@ TEST(DemoWithSong, AnExtendedKeyInEachSceneOrAtTheCreditsIsDrainedWholeAfterThem
         const char* when;
         int scanCode;
     } cases[] = {
-        {"5000:up", "counting pass 1", 0x48},   {"15000:f1", "the camp", 0x3B},
+        {"5000:up", "counting pass 1", 0x48},    {"15000:f1", "the camp", 0x3B},
         {"30000:pgdn", "counting pass 2", 0x51}, {"38000:delete", "the bear", 0x53},
         {"50000:f12", "the swarm", 0x86},        {"102000:left", "the closing picture", 0x4B},
     };
@@ -212,8 +212,7 @@ TEST(DemoWithSong, TheCountingSequenceLowersTheMeterByOneAPollFromEachCueDownToZ
             if (e[i].what.rfind("meter ", 0) == 0) meters.push_back(lastNumber(e[i]));
         ASSERT_FALSE(meters.empty()) << "cue at " << e[cue].ms;
         for (std::size_t k = 0; k < meters.size(); ++k)
-            EXPECT_EQ(meters[k], lastNumber(e[cue]) - 1 - int(k))
-                << "cue at " << e[cue].ms;
+            EXPECT_EQ(meters[k], lastNumber(e[cue]) - 1 - int(k)) << "cue at " << e[cue].ms;
         EXPECT_EQ(meters.back(), 0) << "cue at " << e[cue].ms;
         cue = next;
     }

@@ -129,8 +129,8 @@ TEST(SoundStartUp, EachDeviceOpensItsDriverWithTheRecordsSettingsAndTheirLowByte
     fakeEngine = FakeEngineScript{};
     for (std::uint16_t device = 1; device <= 6; ++device) {
         // High bytes of IRQ and DMA are not passed on.
-        std::vector<std::uint8_t> cfg = config(device, std::uint16_t(0x200 + 0x10 * device), 0x0100 | device,
-                                               0x0200 | (device % 4));
+        std::vector<std::uint8_t> cfg =
+            config(device, std::uint16_t(0x200 + 0x10 * device), 0x0100 | device, 0x0200 | (device % 4));
         StartUpRun r = run(startOnly, folder(&cfg));
         std::string expected = std::string("engine openDriver ") + drivers[device - 1] + " 0 45 4096 " +
                                std::to_string(0x200 + 0x10 * device) + " " + std::to_string(device) + " " +

@@ -108,10 +108,12 @@ RecorderResult runRecorderWith(const std::vector<std::string>& args, const std::
 
 std::map<std::string, std::string> probe(const std::string& file) {
     std::map<std::string, std::string> values;
-    std::string command = "ffprobe -v error -show_entries "
-                          "stream=index,codec_type,codec_name,width,height,display_aspect_ratio,sample_rate,"
-                          "sample_aspect_ratio,channels,r_frame_rate,start_time,duration,nb_read_frames:format=duration:format_tags "
-                          "-count_frames -of default=noprint_wrappers=0 '" + file + "' 2>/dev/null";
+    std::string command =
+        "ffprobe -v error -show_entries "
+        "stream=index,codec_type,codec_name,width,height,display_aspect_ratio,sample_rate,"
+        "sample_aspect_ratio,channels,r_frame_rate,start_time,duration,nb_read_frames:format=duration:format_tags "
+        "-count_frames -of default=noprint_wrappers=0 '" +
+        file + "' 2>/dev/null";
     std::FILE* p = popen(command.c_str(), "r");
     if (!p) return values;
     char line[512];
@@ -129,7 +131,8 @@ std::map<std::string, std::string> probe(const std::string& file) {
         std::string key = l.substr(0, eq), value = l.substr(eq + 1);
         // Matroska keeps tag names in capitals, MP4 in small letters: both read as small.
         if (key.rfind("TAG:", 0) == 0)
-            for (std::size_t i = 4; i < key.size(); ++i) key[i] = char(std::tolower(static_cast<unsigned char>(key[i])));
+            for (std::size_t i = 4; i < key.size(); ++i)
+                key[i] = char(std::tolower(static_cast<unsigned char>(key[i])));
         if (key == "index" && section == "stream?") {
             section = "stream" + value;
             continue;

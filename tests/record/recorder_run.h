@@ -14,8 +14,8 @@
 constexpr int kRecorderTimeoutMs = 120000;
 
 struct RecorderResult {
-    int status = -1;         // exit status, or -signal
-    bool timedOut = false;   // it was still running after kRecorderTimeoutMs, and was killed
+    int status = -1;        // exit status, or -signal
+    bool timedOut = false;  // it was still running after kRecorderTimeoutMs, and was killed
     std::string stdoutText;
     std::string stderrText;
 };
@@ -49,7 +49,8 @@ std::string fakeFfmpeg(const std::string& folder, const std::string& script);
 
 // ffprobe's key=value lines for the streams and the format of `file`, as "stream0.codec_name",
 // "stream1.codec_type", "format.duration" and so on. Empty when ffprobe cannot read it.
-std::map<std::string, std::string> probe(const std::string& file);  // tags as "format.TAG:title" (names in small letters)
+std::map<std::string, std::string> probe(
+    const std::string& file);  // tags as "format.TAG:title" (names in small letters)
 
 // One line of frames.txt: the time a file is first shown, and its name ("end" for the last line).
 struct FrameListEntry {

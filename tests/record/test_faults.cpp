@@ -49,7 +49,8 @@ TEST_P(SignalWhileRecording, EndsAtOnceWithItsStatusAndLeavesNothing) {
     auto started = std::chrono::steady_clock::now();
     double afterSignalS = 0;
     RecorderResult r = runRecorderWith(
-        {out.path + "/a.mp4", "--frames", out.path + "/f", "--wav", out.path + "/a.wav", "--trace", out.path + "/t.txt"},
+        {out.path + "/a.mp4", "--frames", out.path + "/f", "--wav", out.path + "/a.wav", "--trace",
+         out.path + "/t.txt"},
         dataDir(),
         [&](pid_t pid) {
             // The trace, the WAV, the frames folder, the video and its two scratch files.
@@ -154,11 +155,17 @@ TEST_P(FullDisk, EndsWithStatus73AndKeepsTheOldTrace) {
                              "mount -t tmpfs -o size=64k tmpfs \"$disk\" || exit 99\n"
                              "echo 'old trace' >\"$disk/t.txt\"\n"
                              "head -c 57344 /dev/zero >\"$disk/fill\"\n"
-                             "cd '" << dataDir() << "' && '" << SNV_RECORDER << "' \"$@\" >/dev/null 2>'" << work.path
+                             "cd '"
+                          << dataDir() << "' && '" << SNV_RECORDER << "' \"$@\" >/dev/null 2>'" << work.path
                           << "/stderr'\n"
-                             "echo $? >'" << work.path << "/status'\n"
-                             "ls -A \"$disk\" >'" << work.path << "/left'\n"
-                             "cat \"$disk/t.txt\" >'" << work.path << "/trace'\n";
+                             "echo $? >'"
+                          << work.path
+                          << "/status'\n"
+                             "ls -A \"$disk\" >'"
+                          << work.path
+                          << "/left'\n"
+                             "cat \"$disk/t.txt\" >'"
+                          << work.path << "/trace'\n";
     std::string command = "unshare -rm sh '" + script + "' '" + disk + "'";
     for (const std::string& a : c.args) command += " '" + (a.rfind("DISK", 0) == 0 ? disk + a.substr(4) : a) + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -152,7 +152,9 @@ TEST(Yuv420FromThePrevious, IsThePictureMadeAfresh) {
         {"the same again", {base, base}},
         {"text between", {base, text, base, rowsChanged}},
     };
-    const Kind kinds[] = {{"scale 1", 1, 0, 0}, {"scale 2", 2, 0, 0}, {"1440x1080", 1, 1440, 1080},
+    const Kind kinds[] = {{"scale 1", 1, 0, 0},
+                          {"scale 2", 2, 0, 0},
+                          {"1440x1080", 1, 1440, 1080},
                           {"1920x1080, pillarboxed", 1, 1920, 1080}};
     for (const Kind& kind : kinds) {
         for (const auto& c : cases) {

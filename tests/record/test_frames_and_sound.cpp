@@ -56,8 +56,8 @@ TEST_P(Frames, ChangedFramesOnlyWithTheirTimesShowingWhatTheScreenShowed) {
     const int scale = GetParam();
     ScratchFolder out;
     std::string dir = out.path + "/frames";
-    RecorderResult r = runRecorder({"--frames", dir, "--keys", "0", "--hold", "1000", "--scale", std::to_string(scale)},
-                                   dataDir());
+    RecorderResult r =
+        runRecorder({"--frames", dir, "--keys", "0", "--hold", "1000", "--scale", std::to_string(scale)}, dataDir());
     ASSERT_EQ(r.status, 0) << r.stderrText;
     std::vector<FrameListEntry> list = readFrameList(dir);
     ASSERT_GE(list.size(), 4u);
@@ -269,7 +269,8 @@ TEST(Sound, TheSongEndsInAFadeAndStopsInSilence) {
     // It fades out: its last quarter of a second is already 24 dB below the song's loudest, no
     // note cut off loud.
     int loudest = *std::max_element(peaks.begin(), peaks.end());
-    for (std::size_t i = last - 25; i < last; ++i) EXPECT_LT(peaks[i], loudest / 16) << "at " << double(i) / 100 << " s";
+    for (std::size_t i = last - 25; i < last; ++i)
+        EXPECT_LT(peaks[i], loudest / 16) << "at " << double(i) / 100 << " s";
     // The sound stops after that, in the silence.
     std::ifstream traceIn(trace);
     double endMixingMs = -1;

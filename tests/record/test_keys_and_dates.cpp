@@ -55,9 +55,8 @@ TEST(RecordedRun, AnotherDateGivesAnotherSeedAndOtherRandomSteps) {
 TEST(RecordedRun, NamedKeysReachTheDemoWithTheCodesTheWindowGives) {
     ScratchFolder out;
     std::string trace = out.path + "/keys";
-    RecorderResult r =
-        runRecorder({"--trace", trace, "--keys", "2000:esc,2000.5:ctrl+c,2001:home,2002:\xC3\xA5", "--hold", "0"},
-                    dataDir());
+    RecorderResult r = runRecorder(
+        {"--trace", trace, "--keys", "2000:esc,2000.5:ctrl+c,2001:home,2002:\xC3\xA5", "--hold", "0"}, dataDir());
     ASSERT_EQ(r.status, 0) << r.stderrText;
     std::vector<std::string> lines = readLines(trace);
     EXPECT_EQ(eventsOfKind(lines, "keypress"),
@@ -66,6 +65,6 @@ TEST(RecordedRun, NamedKeysReachTheDemoWithTheCodesTheWindowGives) {
     ASSERT_EQ(presses.size(), 4u);
     EXPECT_EQ(timeOf(presses[1]), 2000.5);
     // The first key ends the scenes; all five codes are drained after the credits.
-    EXPECT_EQ(eventsOfKind(lines, "keyread"), (std::vector<std::string>{"keyread 27", "keyread 3", "keyread 0",
-                                                                        "keyread 71", "keyread 134"}));
+    EXPECT_EQ(eventsOfKind(lines, "keyread"),
+              (std::vector<std::string>{"keyread 27", "keyread 3", "keyread 0", "keyread 71", "keyread 134"}));
 }

@@ -70,22 +70,46 @@ TEST_P(RefusedAtTheStart, KeepsWhatWasThere) {
 INSTANTIATE_TEST_SUITE_P(
     Outputs, RefusedAtTheStart,
     ::testing::Values(
-        RefusedCase{"WavIsAFolder", {"o.trace", "o.wav/"}, {"--trace", "OUT/o.trace", "--wav", "OUT/o.wav"}, 73,
+        RefusedCase{"WavIsAFolder",
+                    {"o.trace", "o.wav/"},
+                    {"--trace", "OUT/o.trace", "--wav", "OUT/o.wav"},
+                    73,
                     "cannot write OUT/o.wav: Is a directory"},
-        RefusedCase{"VideoIsAFolder", {"o.trace", "o.mp4/"}, {"OUT/o.mp4", "--trace", "OUT/o.trace"}, 73,
+        RefusedCase{"VideoIsAFolder",
+                    {"o.trace", "o.mp4/"},
+                    {"OUT/o.mp4", "--trace", "OUT/o.trace"},
+                    73,
                     "cannot write OUT/o.mp4: Is a directory"},
-        RefusedCase{"FramesIsAFile", {"o.trace", "fr"}, {"--trace", "OUT/o.trace", "--frames", "OUT/fr"}, 73,
+        RefusedCase{"FramesIsAFile",
+                    {"o.trace", "fr"},
+                    {"--trace", "OUT/o.trace", "--frames", "OUT/fr"},
+                    73,
                     "a file of that name is in the way"},
-        RefusedCase{"TraceAndWavOneName", {"x"}, {"--trace", "OUT/x", "--wav", "OUT/x"}, 64,
+        RefusedCase{"TraceAndWavOneName",
+                    {"x"},
+                    {"--trace", "OUT/x", "--wav", "OUT/x"},
+                    64,
                     "is named for two outputs (--wav and --trace)"},
-        RefusedCase{"FramesAndTraceOneName", {}, {"--frames", "OUT/x", "--trace", "OUT/x"}, 64,
+        RefusedCase{"FramesAndTraceOneName",
+                    {},
+                    {"--frames", "OUT/x", "--trace", "OUT/x"},
+                    64,
                     "is named for two outputs (--frames and --trace)"},
-        RefusedCase{"VideoAndWavOneNewName", {"sub/"}, {"--wav", "OUT/x.mkv", "OUT/sub/../x.mkv"}, 64,
+        RefusedCase{"VideoAndWavOneNewName",
+                    {"sub/"},
+                    {"--wav", "OUT/x.mkv", "OUT/sub/../x.mkv"},
+                    64,
                     "is named for two outputs (the video and --wav)"},
-        RefusedCase{"LinkAndItsFile", {"f", "l>f"}, {"--wav", "OUT/f", "--trace", "OUT/l"}, 64,
+        RefusedCase{"LinkAndItsFile",
+                    {"f", "l>f"},
+                    {"--wav", "OUT/f", "--trace", "OUT/l"},
+                    64,
                     "is named for two outputs (--wav and --trace)"},
         RefusedCase{"OptionTwice", {}, {"--trace", "OUT/a", "--trace", "OUT/b"}, 64, "--trace was given twice"},
-        RefusedCase{"DataTwice", {}, {"--trace", "OUT/a", "--data", "OUT", "--data", "OUT"}, 64,
+        RefusedCase{"DataTwice",
+                    {},
+                    {"--trace", "OUT/a", "--data", "OUT", "--data", "OUT"},
+                    64,
                     "--data was given twice"},
         RefusedCase{"RateTooLow", {}, {"OUT/a.mp4", "--rate", "0.001"}, 64, "--rate takes frames per second from 1"}),
     NamedCase());
@@ -156,13 +180,13 @@ TEST_P(StartFolder, ThatCannotBeNamedIsSaidAndNothingIsWrittenElsewhere) {
     std::system(("rm -rf '" + data + "'").c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Unnamed, StartFolder,
-    ::testing::Values(StartFolderCase{"Removed", "mkdir g && cd g && rmdir ../g"},
-                      // 40 folders of 120 letters: a name of 4840 bytes, more than PATH_MAX.
-                      StartFolderCase{"LongerThanTheSystemTakes", "d=$(printf %0120d 0) && for i in $(seq 40); "
-                                                                  "do mkdir $d && cd $d || exit 9; done"}),
-    NamedCase());
+INSTANTIATE_TEST_SUITE_P(Unnamed, StartFolder,
+                         ::testing::Values(StartFolderCase{"Removed", "mkdir g && cd g && rmdir ../g"},
+                                           // 40 folders of 120 letters: a name of 4840 bytes, more than PATH_MAX.
+                                           StartFolderCase{"LongerThanTheSystemTakes",
+                                                           "d=$(printf %0120d 0) && for i in $(seq 40); "
+                                                           "do mkdir $d && cd $d || exit 9; done"}),
+                         NamedCase());
 
 // Too little memory for the pictures: one line, the status for it, nothing left.
 TEST(Memory, RunningOutIsSaidAndLeavesNothing) {

@@ -21,7 +21,7 @@ struct RefusalCase {
     const char* name;
     std::vector<std::string> args;  // "OUT" at the start of an argument stands for the scratch folder
     int status;
-    const char* message;            // part of the message on the standard error
+    const char* message;  // part of the message on the standard error
 };
 
 class Refusal : public ::testing::TestWithParam<RefusalCase> {};
@@ -54,13 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"KeysNotANumber", {"OUT/a.mp4", "--keys", "12,abc"}, 64, "--keys takes milliseconds"},
         RefusalCase{"KeysBackwards", {"OUT/a.mp4", "--keys", "500,100"}, 64, "--keys times must not go backwards"},
-        RefusalCase{"KeysOverflowing", {"OUT/a.mp4", "--keys", "9223372036854775807"}, 64,
+        RefusalCase{"KeysOverflowing",
+                    {"OUT/a.mp4", "--keys", "9223372036854775807"},
+                    64,
                     "--keys takes milliseconds from 0 to 1200000"},
         RefusalCase{"KeysAfterTheTimeLimit", {"OUT/a.mp4", "--keys", "500,1200001"}, 64, "not \"1200001\""},
-        RefusalCase{"KeyNameUnknown", {"OUT/a.mp4", "--keys", "500:escape"}, 64,
+        RefusalCase{"KeyNameUnknown",
+                    {"OUT/a.mp4", "--keys", "500:escape"},
+                    64,
                     "unknown key \"escape\"; a key is one of space, enter, esc, backspace, tab, up, down"},
         RefusalCase{"DateNoDay", {"OUT/a.mp4", "--date", "2026-02-29T00:00:00"}, 64, "--date takes a moment"},
-        RefusalCase{"DateTooLate", {"OUT/a.mp4", "--date", "2106-02-07T06:28:15"}, 64,
+        RefusalCase{"DateTooLate",
+                    {"OUT/a.mp4", "--date", "2106-02-07T06:28:15"},
+                    64,
                     "from 1970-01-01T00:00:00 to 2105-12-31T23:59:59"},
         RefusalCase{"UnknownOption", {"OUT/a.mp4", "--frobnicate"}, 64, "unknown option \"--frobnicate\""},
         RefusalCase{"ScaleTooLarge", {"OUT/a.mp4", "--scale", "9"}, 64, "--scale takes a whole number from 1 to 8"},
@@ -73,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ValueMissing", {"OUT/a.mp4", "--wav"}, 64, "--wav needs a value"},
         RefusalCase{"SizeOdd", {"OUT/a.mp4", "--size", "961x720"}, 64, "--size takes WIDTHxHEIGHT in even numbers"},
         RefusalCase{"SizeTooSmall", {"OUT/a.mp4", "--size", "160x120"}, 64, "--size takes WIDTHxHEIGHT"},
-        RefusalCase{"SizeAndScale", {"OUT/a.mp4", "--size", "960x720", "--scale", "2"}, 64,
+        RefusalCase{"SizeAndScale",
+                    {"OUT/a.mp4", "--size", "960x720", "--scale", "2"},
+                    64,
                     "--size and --scale both set"},
         RefusalCase{"NothingToRecord", {"--keys", "0"}, 64, "nothing to record: give a video file"}),
     NamedCase());
@@ -84,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"VideoInAMissingFolder", {"OUT/missing/a.mp4", "--frames", "OUT/frames"}, 73, "cannot write"},
         RefusalCase{"WavInAMissingFolder", {"OUT/a.mkv", "--wav", "OUT/missing/a.wav"}, 73, "cannot write"},
-        RefusalCase{"FramesInAMissingFolder", {"OUT/a.mkv", "--frames", "OUT/missing/frames"}, 73,
+        RefusalCase{"FramesInAMissingFolder",
+                    {"OUT/a.mkv", "--frames", "OUT/missing/frames"},
+                    73,
                     "cannot make the folder"},
         RefusalCase{"TraceInAMissingFolder", {"OUT/a.mkv", "--trace", "OUT/missing/t.txt"}, 73, "cannot write"}),
     NamedCase());
@@ -101,9 +111,9 @@ TEST_P(FfmpegFailure, EndsWithStatus69AndKeepsNoOutput) {
     const FfmpegCase& c = GetParam();
     ScratchFolder tools, out;
     std::string path = *c.script ? fakeFfmpeg(tools.path, c.script) + ":/usr/bin:/bin" : tools.path;
-    RecorderResult r = runRecorder({out.path + "/a.mp4", "--wav", out.path + "/a.wav", "--frames", out.path + "/f",
-                                    "--keys", "0"},
-                                   dataDir(), path);
+    RecorderResult r =
+        runRecorder({out.path + "/a.mp4", "--wav", out.path + "/a.wav", "--frames", out.path + "/f", "--keys", "0"},
+                    dataDir(), path);
     EXPECT_EQ(r.status, 69) << r.stderrText;
     EXPECT_NE(r.stderrText.find(c.message), std::string::npos) << r.stderrText;
     EXPECT_EQ(folderEntries(out.path), std::vector<std::string>{});

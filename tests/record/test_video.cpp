@@ -19,9 +19,9 @@ struct VideoCase {
     std::vector<std::string> extra;  // more options
     const char* videoCodec;
     const char* audioCodec;
-    double rate;                     // 0: each frame keeps its retrace time
+    double rate;  // 0: each frame keeps its retrace time
     int width, height;
-    const char* sampleAspect;        // each pixel's shape
+    const char* sampleAspect;  // each pixel's shape
 };
 
 class Video : public ::testing::TestWithParam<VideoCase> {};
@@ -85,12 +85,13 @@ TEST_P(Video, AKeyAtOnceGivesTheClosingPictureAndTheCreditsWithSound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Containers, Video,
-    ::testing::Values(VideoCase{"Mkv", "run.mkv", {}, "ffv1", "flac", 0, 640, 400, "5:6"},
-                      VideoCase{"Mp4", "run.mp4", {}, "h264", "aac", 0, 640, 400, "5:6"},
-                      VideoCase{"Mp4AtThirtyFrames", "run.mp4", {"--rate", "30"}, "h264", "aac", 30, 640, 400, "5:6"},
-                      VideoCase{"MovScaledUp", "run.mov", {"--scale", "2"}, "h264", "aac", 0, 1280, 800, "5:6"},
-                      VideoCase{"Mp4SquarePixels", "run.mp4", {"--size", "1440x1080"}, "h264", "aac", 0, 1440, 1080, "1:1"},
-                      VideoCase{"MkvSquarePixels", "run.mkv", {"--size", "960x720"}, "ffv1", "flac", 0, 960, 720, "1:1"}),
+    ::testing::Values(
+        VideoCase{"Mkv", "run.mkv", {}, "ffv1", "flac", 0, 640, 400, "5:6"},
+        VideoCase{"Mp4", "run.mp4", {}, "h264", "aac", 0, 640, 400, "5:6"},
+        VideoCase{"Mp4AtThirtyFrames", "run.mp4", {"--rate", "30"}, "h264", "aac", 30, 640, 400, "5:6"},
+        VideoCase{"MovScaledUp", "run.mov", {"--scale", "2"}, "h264", "aac", 0, 1280, 800, "5:6"},
+        VideoCase{"Mp4SquarePixels", "run.mp4", {"--size", "1440x1080"}, "h264", "aac", 0, 1440, 1080, "1:1"},
+        VideoCase{"MkvSquarePixels", "run.mkv", {"--size", "960x720"}, "ffv1", "flac", 0, 960, 720, "1:1"}),
     NamedCase());
 
 // The hold keeps the credits on after the demo's end, with the blinking cursor.

@@ -21,7 +21,7 @@ struct SetupRun {
     int status;
     std::vector<std::uint8_t> file;  // MSE.CFG afterwards; empty when there is none
     bool hasFile;
-    std::string out, err;            // what it printed
+    std::string out, err;  // what it printed
 };
 
 std::string readText(const std::string& path) {
@@ -31,7 +31,8 @@ std::string readText(const std::string& path) {
 
 // Runs the program in a fresh folder (holding `before` as MSE.CFG unless empty), with `input` on
 // its standard input (none at all: closed). A program that hangs is stopped after 10 s (124).
-SetupRun runSetup(const std::string& args, const std::string& input = "", const std::vector<std::uint8_t>& before = {}) {
+SetupRun runSetup(const std::string& args, const std::string& input = "",
+                  const std::vector<std::uint8_t>& before = {}) {
     std::string dir = makeDataDir("/nonexistent");
     if (!before.empty()) writeBytes(dir + "/MSE.CFG", before);
     std::string inputFile = dir + "/input.txt";
@@ -39,7 +40,11 @@ SetupRun runSetup(const std::string& args, const std::string& input = "", const 
     std::string command = "cd '" + dir + "' && timeout 10 '" + kSetup + "' " + args + " < " +
                           (input.empty() ? std::string("/dev/null") : "input.txt") + " > out.txt 2> err.txt";
     int raw = std::system(command.c_str());
-    SetupRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, false, readText(dir + "/out.txt"), readText(dir + "/err.txt")};
+    SetupRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
+               {},
+               false,
+               readText(dir + "/out.txt"),
+               readText(dir + "/err.txt")};
     std::ifstream in(dir + "/MSE.CFG", std::ios::binary);
     r.hasFile = bool(in);
     if (in) r.file.assign(std::istreambuf_iterator<char>(in), {});
@@ -47,9 +52,16 @@ SetupRun runSetup(const std::string& args, const std::string& input = "", const 
 }
 
 std::vector<std::uint8_t> cfg(std::uint16_t device, std::uint16_t port, std::uint16_t irq, std::uint16_t dma) {
-    return {std::uint8_t(device), std::uint8_t(device >> 8), std::uint8_t(port), std::uint8_t(port >> 8),
-            std::uint8_t(irq),    std::uint8_t(irq >> 8),    std::uint8_t(dma),  std::uint8_t(dma >> 8),
-            0,                    0};
+    return {std::uint8_t(device),
+            std::uint8_t(device >> 8),
+            std::uint8_t(port),
+            std::uint8_t(port >> 8),
+            std::uint8_t(irq),
+            std::uint8_t(irq >> 8),
+            std::uint8_t(dma),
+            std::uint8_t(dma >> 8),
+            0,
+            0};
 }
 
 class SetupProgram : public ::testing::Test {
@@ -82,9 +94,18 @@ TEST_F(SetupProgram, FlagsWriteTheTenBytesWithTheCardsUsualSettingsForWhatIsLeft
 
 TEST_F(SetupProgram, BadValuesAreRefusedAndLeaveTheOldFileAsItWas) {
     const char* const refused[] = {
-        "--device awe32",       "--device sb16 --port 1000", "--device sb16 --port 22g", "--device sb16 --irq 4",
-        "--device sb16 --dma 2", "--device sb16 --dma",      "--device none --irq 5",    "--port 220",
-        "--device sb16 --device gus", "--volume 3",          "--device sb16 --irq 5x",   "--device=",
+        "--device awe32",
+        "--device sb16 --port 1000",
+        "--device sb16 --port 22g",
+        "--device sb16 --irq 4",
+        "--device sb16 --dma 2",
+        "--device sb16 --dma",
+        "--device none --irq 5",
+        "--port 220",
+        "--device sb16 --device gus",
+        "--volume 3",
+        "--device sb16 --irq 5x",
+        "--device=",
     };
     std::vector<std::uint8_t> old = cfg(1, 0x240, 11, 1);
     for (const char* args : refused) {
@@ -189,8 +210,9 @@ TEST_F(SetupProgram, HelpVersionAndUsageErrorsFollowTheConventions) {
     EXPECT_EQ(version.out.rfind(std::string("snorkelvisan-setup ") + cli::version() + "\n", 0), 0u) << version.out;
     SetupRun wrong = runSetup("--device awe32");
     EXPECT_EQ(wrong.status, 2);
-    EXPECT_EQ(wrong.err,
-              "snorkelvisan-setup: \"awe32\" is not a sound device\nTry 'snorkelvisan-setup --help' for more information.\n");
+    EXPECT_EQ(
+        wrong.err,
+        "snorkelvisan-setup: \"awe32\" is not a sound device\nTry 'snorkelvisan-setup --help' for more information.\n");
     EXPECT_FALSE(wrong.hasFile);
 }
 

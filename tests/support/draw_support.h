@@ -17,9 +17,7 @@ int onMachine(const std::function<void()>& body, const VirtualConfig& config = {
 
 // The fixture's atlas byte at (column a, row b): neighbouring columns and rows all differ, and
 // so do columns 256 apart, so a drawn column tells where in the atlas it came from.
-constexpr std::uint8_t fixtureAtlasByte(int a, int b) {
-    return std::uint8_t(a * 5 + b * 67 + (a / 256) * 128);
-}
+constexpr std::uint8_t fixtureAtlasByte(int a, int b) { return std::uint8_t(a * 5 + b * 67 + (a / 256) * 128); }
 
 // Writes a font.sci of `pixelBytes` pixel bytes (64000 for a whole file): a header of 0xCC, a
 // palette of 0xDD, then the fixture atlas (25600 bytes) and 0xEE for the rest of the picture.

@@ -39,8 +39,7 @@ std::vector<FakeNote> steadyBeat(double fromMs, double toMs, double periodMs, st
 }
 
 std::uint8_t engineOpenDriver(const char* driverFile, std::uint32_t offset, std::uint8_t mixRate,
-                              std::uint16_t bufferSize, std::uint16_t* basePort, std::uint8_t* irq,
-                              std::uint8_t* dma) {
+                              std::uint16_t bufferSize, std::uint16_t* basePort, std::uint8_t* irq, std::uint8_t* dma) {
     traceEvent("engine openDriver %s %u %u %u %u %u %u -> %u", driverFile, unsigned(offset), unsigned(mixRate),
                unsigned(bufferSize), unsigned(*basePort), unsigned(*irq), unsigned(*dma),
                unsigned(fakeEngine.driverResult));
@@ -57,8 +56,8 @@ void engineLoadSong(std::int16_t handle, std::uint32_t offset, std::uint16_t* lo
     // The first bytes of the file show that the handle is the module's.
     std::uint8_t first[4] = {};
     fileRead(handle, first, 4);
-    traceEvent("engine loadSong %02x%02x%02x%02x %u %u -> %u", first[0], first[1], first[2], first[3],
-               unsigned(offset), unsigned(*loadStatus), unsigned(fakeEngine.loadResult));
+    traceEvent("engine loadSong %02x%02x%02x%02x %u %u -> %u", first[0], first[1], first[2], first[3], unsigned(offset),
+               unsigned(*loadStatus), unsigned(fakeEngine.loadResult));
     std::memset(header, 0, 158);
     std::memcpy(header + 81, fakeEngine.panMap, 32);
     *loadStatus = fakeEngine.loadResult;
@@ -95,7 +94,10 @@ std::uint8_t engineChannelLevel(std::uint8_t channel, std::uint8_t value) {
     return meters[channel];
 }
 
-void engineHalt() { playing = false; traceEvent("engine halt"); }
+void engineHalt() {
+    playing = false;
+    traceEvent("engine halt");
+}
 void engineEndMixing() { traceEvent("engine endMixing"); }
 void engineDropSong() { traceEvent("engine dropSong"); }
 void engineCloseDriver() { traceEvent("engine closeDriver"); }

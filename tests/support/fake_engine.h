@@ -24,7 +24,7 @@ struct FakeEngineScript {
     std::uint16_t loadResult = 0;         // what engineLoadSong puts in its status
     std::uint8_t expandedMemory = 0;      // what engineHasExpandedMemory answers
     // The song header's pan map: the channels that are not 255 are the ones mixed.
-    std::uint8_t panMap[32] = {7, 7, 7, 7, 7, 7, 7, 7, 255, 255, 255, 255, 255, 255, 255, 255,
+    std::uint8_t panMap[32] = {7,   7,   7,   7,   7,   7,   7,   7,   255, 255, 255, 255, 255, 255, 255, 255,
                                255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
 };
 

@@ -9,10 +9,10 @@
 #include "platform/virtual/virtual_machine.h"
 
 struct RunResult {
-    int status = -1;                    // exit status, or -signal when the child died
-    std::vector<std::string> trace;     // the virtual machine's trace lines
-    std::vector<std::uint8_t> screen;   // 64000 bytes at the end of the run
-    std::vector<std::uint8_t> dac;      // 768 bytes at the end of the run
+    int status = -1;                   // exit status, or -signal when the child died
+    std::vector<std::string> trace;    // the virtual machine's trace lines
+    std::vector<std::uint8_t> screen;  // 64000 bytes at the end of the run
+    std::vector<std::uint8_t> dac;     // 768 bytes at the end of the run
     std::uint8_t mode = 0;
     std::vector<std::string> textRows;  // the 25 rows of the text screen, trailing blanks cut
     std::string stderrText;             // what the run wrote to the standard error

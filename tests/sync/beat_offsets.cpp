@@ -161,7 +161,8 @@ int main(int argc, char** argv) {
             double ns, gap, between = 0;
             char hash[32];
             long long looks;
-            if (std::sscanf(line.c_str(), "looks %lld longest-gap-ns %lf", &looks, &gap) == 2) longestLookGapMs = gap / 1e6;
+            if (std::sscanf(line.c_str(), "looks %lld longest-gap-ns %lf", &looks, &gap) == 2)
+                longestLookGapMs = gap / 1e6;
             else if (std::sscanf(line.c_str(), "%lf %31s %lf", &ns, hash, &between) >= 2) {
                 // The first line is the screen as it was; a picture that stays less than 100 ms
                 // is none of the beats' (a window that maps, a mode that changes).
@@ -182,7 +183,8 @@ int main(int argc, char** argv) {
     // the first beat to a little after the last (the null sink plays on the system's clock; the
     // server may settle its own timing when a stream starts, before the song). A block lost on
     // the way shows as a step away from that line.
-    double spanFrom = double(monStart) - kRate / 4, spanTo = double(monStart) + beats.back() - beats.front() + kRate / 4;
+    double spanFrom = double(monStart) - kRate / 4,
+           spanTo = double(monStart) + beats.back() - beats.front() + kRate / 4;
     std::vector<Stamp> span;
     for (const Stamp& s : stamps)
         if (s.frame >= spanFrom && s.frame <= spanTo) span.push_back(s);
@@ -199,11 +201,13 @@ int main(int argc, char** argv) {
     }
     double slope = sfn / sff, intercept = mn - slope * mf;
     double worstStampMs = 0;
-    for (const Stamp& s : span) worstStampMs = std::max(worstStampMs, std::fabs(s.ns - (intercept + slope * s.frame)) / 1e6);
+    for (const Stamp& s : span)
+        worstStampMs = std::max(worstStampMs, std::fabs(s.ns - (intercept + slope * s.frame)) / 1e6);
     auto nsOfFrame = [&](double frame) { return intercept + slope * frame; };
-    std::printf("monitor: %zu frames, %zu stamps over the beats at %.6f of the nominal rate, within %.2f ms of their "
-                "line, %lld overflows; screen looked at with gaps of at most %.2f ms\n",
-                mon.size(), span.size(), 1e9 / kRate / slope, worstStampMs, overflows, longestLookGapMs);
+    std::printf(
+        "monitor: %zu frames, %zu stamps over the beats at %.6f of the nominal rate, within %.2f ms of their "
+        "line, %lld overflows; screen looked at with gaps of at most %.2f ms\n",
+        mon.size(), span.size(), 1e9 / kRate / slope, worstStampMs, overflows, longestLookGapMs);
 
     long shift = monStart - refStart;
     std::vector<double> offsets;

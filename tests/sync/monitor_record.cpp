@@ -52,7 +52,8 @@ void onRead(pa_stream* s, size_t, void* userdata) {
         // A hole (data == nullptr) is sound the server did not have: kept as silence, so the frame
         // count stays the sink's.
         if (data) std::fwrite(data, 1, bytes, r->raw);
-        else for (size_t i = 0; i < bytes; ++i) std::fputc(0, r->raw);
+        else
+            for (size_t i = 0; i < bytes; ++i) std::fputc(0, r->raw);
         pa_stream_drop(s);
         r->frames += (long long)(bytes / 4);
         // The latency of a record stream is how long ago the frame at the read position was

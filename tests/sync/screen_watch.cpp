@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     for (long long now = monotonicNs(); now < end; now = monotonicNs()) {
         // A band across the middle: every picture of the counting has its own palette and words,
         // and a small look leaves the processor to the demo and the server.
-        XImage* image = XGetImage(display, root, 0, attributes.height / 2 - 8, attributes.width, 16, AllPlanes, ZPixmap);
+        XImage* image =
+            XGetImage(display, root, 0, attributes.height / 2 - 8, attributes.width, 16, AllPlanes, ZPixmap);
         long long seen = (now + monotonicNs()) / 2;  // the server took the picture between the two
         if (!image) break;
         std::uint64_t h = pictureHash(image);

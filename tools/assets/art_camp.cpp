@@ -114,14 +114,14 @@ void drawCampfire(cairo_t* cr, double cx, double baseY, double h, double flicker
     for (int i = 0; i < 7; ++i) {
         double x = cx + (i - 3) * h * 0.2;
         ellipsePath(cr, x, baseY + 1, h * 0.12, h * 0.08);
-        fillWith(cr, linearGradient(0, baseY - h * 0.08, 0, baseY + h * 0.1,
-                                    {{0, hex(0xa8a0b0)}, {1, hex(0x4a4458)}}));
+        fillWith(cr, linearGradient(0, baseY - h * 0.08, 0, baseY + h * 0.1, {{0, hex(0xa8a0b0)}, {1, hex(0x4a4458)}}));
     }
     drawLog(cr, cx - h * 0.12, baseY - h * 0.1, h * 0.95, h * 0.16, -0.35);
     drawLog(cr, cx + h * 0.12, baseY - h * 0.1, h * 0.95, h * 0.16, 0.35 + kPi);
     double lean = (flicker - 0.5) * h * 0.3;
     flamePath(cr, cx, baseY - h * 0.08, h * 0.55, h, lean);
-    fillWith(cr, linearGradient(0, baseY - h, 0, baseY, {{0, hex(0xff3a1a)}, {0.5, hex(0xff6a1a)}, {1, hex(0xffa02a)}}));
+    fillWith(cr,
+             linearGradient(0, baseY - h, 0, baseY, {{0, hex(0xff3a1a)}, {0.5, hex(0xff6a1a)}, {1, hex(0xffa02a)}}));
     flamePath(cr, cx - h * 0.18, baseY - h * 0.08, h * 0.3, h * (0.55 + 0.15 * flicker), -lean * 0.6);
     setColour(cr, hex(0xff8a1a));
     cairo_fill(cr);

@@ -22,13 +22,9 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface);
 }
 
-Rgb mix(Rgb a, Rgb b, double t) {
-    return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Rgb mix(Rgb a, Rgb b, double t) { return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
-Rgb scaled(Rgb c, double k) {
-    return Rgb{std::min(1.0, c.r * k), std::min(1.0, c.g * k), std::min(1.0, c.b * k)};
-}
+Rgb scaled(Rgb c, double k) { return Rgb{std::min(1.0, c.r * k), std::min(1.0, c.g * k), std::min(1.0, c.b * k)}; }
 
 namespace {
 
@@ -244,8 +240,6 @@ std::uint32_t nextRandom(Rng& rng) {
     return x;
 }
 
-double uniform(Rng& rng, double lo, double hi) {
-    return lo + (hi - lo) * (nextRandom(rng) / 4294967296.0);
-}
+double uniform(Rng& rng, double lo, double hi) { return lo + (hi - lo) * (nextRandom(rng) / 4294967296.0); }
 
 }  // namespace assets

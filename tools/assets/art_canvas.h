@@ -19,8 +19,8 @@ constexpr double kPixelAspect = 1.2;
 struct Canvas {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
-    int width = 0;   // pixels, 1..320
-    int height = 0;  // pixels, 1..200
+    int width = 0;         // pixels, 1..320
+    int height = 0;        // pixels, 1..200
     double unitsHigh = 0;  // logical height: height * kPixelAspect
 
     Canvas(int widthPixels, int heightPixels);

@@ -62,8 +62,7 @@ void hairBack(cairo_t* cr, const Kid& kid, double r, double ink) {
         case 3:  // bun on top
             disc(cr, 0, -r * 1.05, r * 0.42, kid.hair, ink);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -217,28 +216,66 @@ Pose dancePose(int index) {
     Pose p;
     switch (((index % 6) + 6) % 6) {
         case 0:  // left arm straight up, right arm out with the hand up, left knee high
-            p.armLeft = 2.8; p.elbowLeft = 0.05; p.armRight = 1.45; p.elbowRight = 1.25;
-            p.legLeft = 0.95; p.kneeLeft = 1.9; p.legRight = 0.06; p.lean = -0.12; p.hop = 0.04;
+            p.armLeft = 2.8;
+            p.elbowLeft = 0.05;
+            p.armRight = 1.45;
+            p.elbowRight = 1.25;
+            p.legLeft = 0.95;
+            p.kneeLeft = 1.9;
+            p.legRight = 0.06;
+            p.lean = -0.12;
+            p.hop = 0.04;
             break;
         case 1:  // the mirror step
-            p.armRight = 2.8; p.elbowRight = 0.05; p.armLeft = 1.45; p.elbowLeft = 1.25;
-            p.legRight = 0.95; p.kneeRight = 1.9; p.legLeft = 0.06; p.lean = 0.12; p.hop = 0.04;
+            p.armRight = 2.8;
+            p.elbowRight = 0.05;
+            p.armLeft = 1.45;
+            p.elbowLeft = 1.25;
+            p.legRight = 0.95;
+            p.kneeRight = 1.9;
+            p.legLeft = 0.06;
+            p.lean = 0.12;
+            p.hop = 0.04;
             break;
         case 2:  // star jump
-            p.armLeft = 2.3; p.elbowLeft = 0.0; p.armRight = 2.3; p.elbowRight = 0.0;
-            p.legLeft = 0.4; p.legRight = 0.4; p.hop = 0.08;
+            p.armLeft = 2.3;
+            p.elbowLeft = 0.0;
+            p.armRight = 2.3;
+            p.elbowRight = 0.0;
+            p.legLeft = 0.4;
+            p.legRight = 0.4;
+            p.hop = 0.08;
             break;
         case 3:  // both arms straight up, on tiptoe
-            p.armLeft = 2.45; p.elbowLeft = -0.15; p.armRight = 2.45; p.elbowRight = -0.15;
-            p.legLeft = 0.1; p.legRight = 0.1; p.hop = 0.02;
+            p.armLeft = 2.45;
+            p.elbowLeft = -0.15;
+            p.armRight = 2.45;
+            p.elbowRight = -0.15;
+            p.legLeft = 0.1;
+            p.legRight = 0.1;
+            p.hop = 0.02;
             break;
         case 4:  // waving, one knee out
-            p.armLeft = 2.4; p.elbowLeft = 0.6; p.armRight = 0.5; p.elbowRight = 1.6;
-            p.legLeft = 0.1; p.legRight = 0.6; p.kneeRight = 1.1; p.lean = 0.05; p.openMouth = false;
+            p.armLeft = 2.4;
+            p.elbowLeft = 0.6;
+            p.armRight = 0.5;
+            p.elbowRight = 1.6;
+            p.legLeft = 0.1;
+            p.legRight = 0.6;
+            p.kneeRight = 1.1;
+            p.lean = 0.05;
+            p.openMouth = false;
             break;
         default:  // arms up in a V, a little jump
-            p.armLeft = 2.55; p.elbowLeft = 0.25; p.armRight = 2.55; p.elbowRight = 0.25;
-            p.legLeft = 0.22; p.kneeLeft = 0.5; p.legRight = 0.22; p.kneeRight = 0.5; p.hop = 0.06;
+            p.armLeft = 2.55;
+            p.elbowLeft = 0.25;
+            p.armRight = 2.55;
+            p.elbowRight = 0.25;
+            p.legLeft = 0.22;
+            p.kneeLeft = 0.5;
+            p.legRight = 0.22;
+            p.kneeRight = 0.5;
+            p.hop = 0.06;
             break;
     }
     return p;

@@ -27,16 +27,15 @@ struct Pose {
     double armRight = 2.5, elbowRight = 0.3;
     double legLeft = 0.12, kneeLeft = 0;
     double legRight = 0.12, kneeRight = 0;
-    double lean = 0;      // body tilt, positive to the right
-    double hop = 0;       // lift of the whole body, in kid heights (0..0.2)
+    double lean = 0;  // body tilt, positive to the right
+    double hop = 0;   // lift of the whole body, in kid heights (0..0.2)
     bool openMouth = true;
 };
 
 // Draws a kid whose feet stand at (x, feetY) and who is `height` logical units tall (the top of
 // the head at feetY - height, standing still). bold 1 is the normal outline, larger for tiny
 // sprites where thin lines would vanish.
-void drawKid(cairo_t* cr, double x, double feetY, double height, const Kid& kid, const Pose& pose,
-             double bold = 1.0);
+void drawKid(cairo_t* cr, double x, double feetY, double height, const Kid& kid, const Pose& pose, double bold = 1.0);
 
 // The cast: eight kids with their own looks, so the same kids dance in the title picture, the
 // camp and the swarm. index 0..7 (taken modulo 8).

@@ -56,8 +56,7 @@ void drawButterfly(cairo_t* cr, double cx, double cy, double w, Rgb wings, doubl
     cairo_restore(cr);
 }
 
-void drawHill(cairo_t* cr, double width, double bottom, double leftY, double midY, double rightY, Rgb top,
-              Rgb low) {
+void drawHill(cairo_t* cr, double width, double bottom, double leftY, double midY, double rightY, Rgb top, Rgb low) {
     auto crest = [&] {
         cairo_curve_to(cr, width * 0.25, midY - (leftY - midY) * 0.3, width * 0.4, midY, width * 0.5, midY);
         cairo_curve_to(cr, width * 0.6, midY, width * 0.75, midY - (rightY - midY) * 0.3, width, rightY);

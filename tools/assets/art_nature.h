@@ -13,8 +13,7 @@ void drawFlower(cairo_t* cr, double cx, double cy, double r, Rgb petals, Rgb cen
 void drawButterfly(cairo_t* cr, double cx, double cy, double w, Rgb wings, double angle);
 // A rolling hill: the area below a smooth curve through the heights, from the left edge to
 // the right edge of a canvas `width` units wide, down to bottom; shaded top to bottom.
-void drawHill(cairo_t* cr, double width, double bottom, double leftY, double midY, double rightY, Rgb top,
-              Rgb low);
+void drawHill(cairo_t* cr, double width, double bottom, double leftY, double midY, double rightY, Rgb top, Rgb low);
 // A sun with rays, radius r: a stepped disc with a hard outline.
 void drawSun(cairo_t* cr, double cx, double cy, double r);
 // A rainbow arch centred at (cx, cy) with outer radius r and band width band.

@@ -142,7 +142,8 @@ bool quantisePicture(const Canvas& canvas, const std::vector<int>& entries, int 
             for (int x = 0; x < canvas.width; ++x) {
                 std::size_t i = std::size_t(y) * canvas.width + x;
                 double t = (bayerThreshold(x, y) - 0.5) * kDitherSpread;
-                out.pixels[i] = static_cast<std::uint8_t>(entryOf[nearest(pal, rgba[i].r + t, rgba[i].g + t, rgba[i].b + t)]);
+                out.pixels[i] =
+                    static_cast<std::uint8_t>(entryOf[nearest(pal, rgba[i].r + t, rgba[i].g + t, rgba[i].b + t)]);
             }
     } else {
         error = "the colour quantiser failed";
@@ -172,10 +173,10 @@ bool quantiseSprites(const std::vector<const Canvas*>& canvases, int maxColours,
     }
     std::vector<liq_histogram_entry> hist;
     for (auto [rgb, n] : counts)
-        hist.push_back(liq_histogram_entry{
-            liq_color{static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
-                      static_cast<unsigned char>(rgb), 255},
-            n});
+        hist.push_back(
+            liq_histogram_entry{liq_color{static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
+                                          static_cast<unsigned char>(rgb), 255},
+                                n});
     std::vector<liq_color> colours;
     if (!hist.empty()) {
         liq_attr* attr = makeAttr(maxColours - 1);

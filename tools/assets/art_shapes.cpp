@@ -33,10 +33,8 @@ void starPath(cairo_t* cr, double cx, double cy, double r, double angle) {
         double a = angle - kPi / 2 + i * kPi / 5;
         double rr = (i % 2 == 0) ? r : r * 0.45;
         double x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
-        if (i == 0)
-            cairo_move_to(cr, x, y);
-        else
-            cairo_line_to(cr, x, y);
+        if (i == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
 }
@@ -50,7 +48,8 @@ void drawStar(cairo_t* cr, double cx, double cy, double r, double angle, Rgb fil
 void drawBubble(cairo_t* cr, double cx, double cy, double r, double alpha) {
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     fillWith(cr, radialGradient(cx, cy, r,
-                                {{0, hex(0xffffff), 0.02 * alpha}, {0.75, hex(0xbff4ff), 0.18 * alpha},
+                                {{0, hex(0xffffff), 0.02 * alpha},
+                                 {0.75, hex(0xbff4ff), 0.18 * alpha},
                                  {1, hex(0xe8fdff), 0.7 * alpha}}));
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     setColour(cr, hex(0xe8fdff), 0.55 * alpha);
@@ -140,7 +139,10 @@ void drawBalloon(cairo_t* cr, double cx, double cy, double r, Rgb colour, double
 }
 
 void drawCloud(cairo_t* cr, double cx, double cy, double w, Rgb colour, double alpha) {
-    const double bumps[][3] = {{-0.32, 0.05, 0.2}, {-0.12, -0.12, 0.27}, {0.14, -0.08, 0.24}, {0.34, 0.06, 0.17},
+    const double bumps[][3] = {{-0.32, 0.05, 0.2},
+                               {-0.12, -0.12, 0.27},
+                               {0.14, -0.08, 0.24},
+                               {0.34, 0.06, 0.17},
                                {0.0, 0.08, 0.22}};
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     // A dark rim around the whole cloud first, as the sprites have: the bumps a little larger.

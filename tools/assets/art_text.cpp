@@ -30,7 +30,8 @@ CellGrid cellsOf(const char* text, int gap) {
         const std::uint8_t ch = static_cast<std::uint8_t>(*p);
         int first = 0, end = 0;
         const char* const* rows = glyphRows(ch);
-        if (!firstGlyph) for (auto& row : full) row.insert(row.end(), std::size_t(gap), false);
+        if (!firstGlyph)
+            for (auto& row : full) row.insert(row.end(), std::size_t(gap), false);
         firstGlyph = false;
         if (!rows || !glyphInk(ch, first, end)) {
             for (auto& row : full) row.insert(row.end(), kSpaceCells, false);

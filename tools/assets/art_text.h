@@ -13,14 +13,14 @@ namespace assets {
 
 // How a piece of lettering looks. Sizes are in screen pixels.
 struct Lettering {
-    int brickWidth = 6;        // each ink cell of a glyph becomes a brick this wide
-    int brickHeight = 5;       // and this tall
-    int gap = 1;               // cells between two glyphs
-    std::vector<Stop> fill;    // face colours from the top (0) to the bottom (1) of the word
-    int rampSteps = 8;         // the fill as this many colours, ordered-dithered between them
-    Rgb light{1, 1, 1};        // the bricks' edges that face up and left
-    Rgb dark{};                // and those that face down and right
-    Rgb outline{};             // one pixel around the whole word
+    int brickWidth = 6;      // each ink cell of a glyph becomes a brick this wide
+    int brickHeight = 5;     // and this tall
+    int gap = 1;             // cells between two glyphs
+    std::vector<Stop> fill;  // face colours from the top (0) to the bottom (1) of the word
+    int rampSteps = 8;       // the fill as this many colours, ordered-dithered between them
+    Rgb light{1, 1, 1};      // the bricks' edges that face up and left
+    Rgb dark{};              // and those that face down and right
+    Rgb outline{};           // one pixel around the whole word
     Rgb shadow{};
     int shadowDx = 0, shadowDy = 0;  // the shadow's offset; 0, 0: none
 };

@@ -22,7 +22,9 @@ constexpr int kScale = 2;
 constexpr int kSlotColumns = kGlyphPitch - 1;  // slot columns 1..15 hold ink; column 0 stays background
 
 // The characters of the atlas, CP437.
-const char kAtlasCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8F\x8E\x99" "0123456789-!?.,@\"():*";
+const char kAtlasCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8F\x8E\x99"
+    "0123456789-!?.,@\"():*";
 
 void setEntry(formats::SciImage& img, int entry, Rgb c) {
     img.palette[3 * entry] = static_cast<std::uint8_t>(std::lround(c.r * 63));
@@ -103,8 +105,9 @@ bool makeFont(const std::string& outDir, std::string& error) {
     }
     // Below the atlas, a preview of every glyph on a dark backdrop.
     for (int y = kAtlasRows; y < 200; ++y)
-        std::fill_n(img.pixels.begin() + y * 320, 320,
-                    static_cast<std::uint8_t>(kFontPreviewFirst + (y - kAtlasRows) * kFontPreviewCount / (200 - kAtlasRows)));
+        std::fill_n(
+            img.pixels.begin() + y * 320, 320,
+            static_cast<std::uint8_t>(kFontPreviewFirst + (y - kAtlasRows) * kFontPreviewCount / (200 - kAtlasRows)));
     previewLine(img, "SNORKELVISAN", 84);
     previewLine(img, "ABCDEFGHIJKLMNOPQRS", 108);
     previewLine(img, "TUVWXYZ\x8F\x8E\x99", 130);

@@ -15,10 +15,8 @@ struct Maker {
 
 // Every part of the data set, in the order they are made.
 const Maker kMakers[] = {
-    {"pictures", assets::makePictures},
-    {"sprites", assets::makeSprites},
-    {"font", assets::makeFont},
-    {"sound driver files", assets::makeSoundFiles},
+    {"pictures", assets::makePictures}, {"sprites", assets::makeSprites},
+    {"font", assets::makeFont},         {"sound driver files", assets::makeSoundFiles},
     {"song", assets::makeSong},
 };
 

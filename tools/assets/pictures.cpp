@@ -14,7 +14,7 @@ struct PictureJob {
     const char* file;
     std::function<void(Canvas&)> draw;
     std::vector<int> entries;  // palette entries the picture's pixels may use
-    int colours;  // how many of the entries it may use: most of them, for the ramps
+    int colours;               // how many of the entries it may use: most of them, for the ramps
 };
 
 // Up to 224 colours of the 256 entries (the camp has 236 free): each picture shows at least 128.
@@ -58,8 +58,7 @@ bool makePictures(const std::string& outDir, std::string& error) {
             error = std::string(job.file) + ": " + error;
             return false;
         }
-        if (!formats::writeFileAtomically(outDir + "/" + job.file, formats::serializeSci(image), &error))
-            return false;
+        if (!formats::writeFileAtomically(outDir + "/" + job.file, formats::serializeSci(image), &error)) return false;
     }
     return true;
 }

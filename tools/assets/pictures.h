@@ -8,7 +8,7 @@ namespace assets {
 // Each draws on the canvas it is given; one thread per canvas.
 
 // Each draws one whole picture opaque over the canvas; deterministic.
-void drawClosingCard(Canvas& canvas);                // "inrbild.sci"
+void drawClosingCard(Canvas& canvas);  // "inrbild.sci"
 // number 1..10: the Swedish number word and the numeral.
 void drawNumberPicture(Canvas& canvas, int number);  // "EN.sci" .. "tio.sci"
 void drawInterlude(Canvas& canvas);                  // "a.sci"

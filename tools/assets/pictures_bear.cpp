@@ -15,8 +15,8 @@ const Rgb kFur = hex(0xc07a3a);
 const Rgb kFurLight = hex(0xf2d2a0);
 
 void furFill(cairo_t* cr, double cx, double cy, double r) {
-    cairo_pattern_t* p = radialGradient(cx - r * 0.3, cy - r * 0.35, r * 1.5,
-                                        {{0, hex(0xe0a05a)}, {0.55, kFur}, {1, hex(0x7a4420)}});
+    cairo_pattern_t* p =
+        radialGradient(cx - r * 0.3, cy - r * 0.35, r * 1.5, {{0, hex(0xe0a05a)}, {0.55, kFur}, {1, hex(0x7a4420)}});
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
     cairo_fill_preserve(cr);
@@ -119,7 +119,8 @@ void drawTeddyBear(Canvas& canvas) {
         cairo_fill(cr);
     }
     cairo_arc(cr, 44, 204, 18, 0, 2 * M_PI);
-    fillWith(cr, radialGradient(38, 197, 26, {{0, hex(0xffffff), 0.0}, {0.7, hex(0x000000), 0.0}, {1, hex(0x000000), 0.3}}));
+    fillWith(
+        cr, radialGradient(38, 197, 26, {{0, hex(0xffffff), 0.0}, {0.7, hex(0x000000), 0.0}, {1, hex(0x000000), 0.3}}));
     cairo_arc(cr, 44, 204, 18, 0, 2 * M_PI);
     setColour(cr, hex(0x3a2a4a));
     cairo_set_line_width(cr, 1.8);

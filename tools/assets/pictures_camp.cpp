@@ -31,15 +31,17 @@ void drawCampAtNight(Canvas& canvas) {
     const double W = 320, H = canvas.unitsHigh;
     // The fire sits back among the tents, above the row the dancer steps along (from y = 150).
     const double fireX = 236, fireY = 166;
-    fillVertical(canvas, {{0, hex(0x040822)}, {0.35, hex(0x0e1a4a)}, {0.62, hex(0x2a2a6a)}, {0.75, hex(0x4a3a7a)},
-                          {1, hex(0x1a1a3a)}});
+    fillVertical(
+        canvas,
+        {{0, hex(0x040822)}, {0.35, hex(0x0e1a4a)}, {0.62, hex(0x2a2a6a)}, {0.75, hex(0x4a3a7a)}, {1, hex(0x1a1a3a)}});
     // Milky band and stars.
     cairo_move_to(cr, 0, 60);
     cairo_curve_to(cr, 100, 20, 220, 40, 320, 0);
     cairo_line_to(cr, 320, 40);
     cairo_curve_to(cr, 220, 80, 100, 60, 0, 100);
     cairo_close_path(cr);
-    fillWith(cr, linearGradient(0, 0, 0, 100, {{0, hex(0x8a8aff), 0.0}, {0.5, hex(0x9aa0ff), 0.12}, {1, hex(0x8a8aff), 0.0}}));
+    fillWith(cr, linearGradient(0, 0, 0, 100,
+                                {{0, hex(0x8a8aff), 0.0}, {0.5, hex(0x9aa0ff), 0.12}, {1, hex(0x8a8aff), 0.0}}));
     Rng rng{2024u};
     for (int i = 0; i < 150; ++i) {
         double x = uniform(rng, 0, W), y = uniform(rng, 0, 135);

@@ -26,8 +26,8 @@ struct NumberLook {
 };
 
 const NumberLook kLooks[10] = {
-    {"EN", "1", hex(0xff9a3c), hex(0xffd36a), hex(0xfff2b8), hex(0xffffff), hex(0xfff0f0), hex(0xff4a5a),
-     hex(0xb0103a), hex(0x4a0818), hex(0xffffff), hex(0xffd0a0), Thing::Balloon},
+    {"EN", "1", hex(0xff9a3c), hex(0xffd36a), hex(0xfff2b8), hex(0xffffff), hex(0xfff0f0), hex(0xff4a5a), hex(0xb0103a),
+     hex(0x4a0818), hex(0xffffff), hex(0xffd0a0), Thing::Balloon},
     {"TV\x8f", "2", hex(0x1a6ad8), hex(0x4ab0f0), hex(0xbff0ff), hex(0xffffff), hex(0xfffbe0), hex(0xffd23a),
      hex(0xff8a1a), hex(0x0c2a6a), hex(0xffffff), hex(0xc8f0ff), Thing::Star},
     {"TRE", "3", hex(0x1e8a4a), hex(0x6ad06a), hex(0xe0ffb0), hex(0xfffbd0), hex(0xffffff), hex(0xfff26a),
@@ -53,15 +53,11 @@ const Rgb kThingColours[] = {hex(0xff3a4a), hex(0xffa01a), hex(0xffe02a), hex(0x
 
 void drawThing(cairo_t* cr, Thing thing, double x, double y, double size, Rgb colour, int i) {
     switch (thing) {
-        case Thing::Balloon:
-            drawBalloon(cr, x, y - size * 0.4, size * 0.62, colour, size * 0.7);
-            break;
+        case Thing::Balloon: drawBalloon(cr, x, y - size * 0.4, size * 0.62, colour, size * 0.7); break;
         case Thing::Star:
             drawStar(cr, x, y, size * 0.75, (i % 2 ? 0.15 : -0.15), colour, scaled(colour, 0.45), 1.4);
             break;
-        case Thing::Heart:
-            drawHeart(cr, x, y, size * 1.2, colour, scaled(colour, 0.45), 1.4);
-            break;
+        case Thing::Heart: drawHeart(cr, x, y, size * 1.2, colour, scaled(colour, 0.45), 1.4); break;
         case Thing::Fish:
             drawFish(cr, x, y, size * 1.25, colour, mix(colour, hex(0xffffff), 0.55), (i % 2) ? -1 : 1);
             break;

@@ -32,9 +32,9 @@ void drawClosingCard(Canvas& canvas) {
     drawCloud(cr, 250, 24, 72, hex(0xffffff), 1.0);
     // The sea, deepening downwards in even steps.
     cairo_rectangle(cr, 0, surface, W, H - surface);
-    fillWith(cr, linearGradient(0, surface, 0, H,
-                                {{0, hex(0x3ad8e0)}, {0.25, hex(0x1a9ac8)}, {0.65, hex(0x0b4a8a)},
-                                 {1, hex(0x061a48)}}));
+    fillWith(cr,
+             linearGradient(0, surface, 0, H,
+                            {{0, hex(0x3ad8e0)}, {0.25, hex(0x1a9ac8)}, {0.65, hex(0x0b4a8a)}, {1, hex(0x061a48)}}));
     // Light falling through the water, thinning out with depth.
     for (int i = 0; i < 7; ++i) {
         double x = 20 + i * 48;
@@ -59,7 +59,7 @@ void drawClosingCard(Canvas& canvas) {
     cairo_line_to(cr, 320, H);
     cairo_close_path(cr);
     fillWith(cr, linearGradient(0, 208, 0, H, {{0, hex(0xe2b86a)}, {1, hex(0x8a5a2a)}}));
-    const double grass[][3] = {{8, 224, 60}, {20, 222, 44}, {300, 214, 52}, {312, 214, 66},
+    const double grass[][3] = {{8, 224, 60},  {20, 222, 44},  {300, 214, 52}, {312, 214, 66},
                                {96, 224, 14}, {160, 222, 12}, {226, 216, 14}};
     for (const auto& g : grass)
         for (int k = -1; k <= 1; ++k)

@@ -82,8 +82,8 @@ void drawDancersTitle(Canvas& canvas) {
     Rng rng{3131u};
     const Rgb petals[] = {hex(0xff5a8a), hex(0xffffff), hex(0xffe03a), hex(0xb07aff)};
     for (int i = 0; i < 14; ++i)
-        drawFlower(cr, uniform(rng, 6, W - 6), uniform(rng, 222, 236), uniform(rng, 3, 5), petals[i % 4],
-                   hex(0xffc02a), 5);
+        drawFlower(cr, uniform(rng, 6, W - 6), uniform(rng, 222, 236), uniform(rng, 3, 5), petals[i % 4], hex(0xffc02a),
+                   5);
     for (int i = 0; i < 5; ++i) {
         double x = 36 + i * 62;
         double feet = 222 - (i % 2) * 4;

@@ -92,8 +92,8 @@ bool effect(Score& s, int row, int channel, int number, int param) {
 // Speed, tempo and pattern breaks act on the whole song, whatever channel carries them: they go
 // into the first cell of the row that has no effect yet, drums first.
 void globalEffect(Score& s, int row, int number, int param) {
-    for (int ch : {kChannelHats, kChannelSnare, kChannelKick, kChannelBass, kChannelChords, kChannelCounter,
-                   kChannelLead}) {
+    for (int ch :
+         {kChannelHats, kChannelSnare, kChannelKick, kChannelBass, kChannelChords, kChannelCounter, kChannelLead}) {
         if (effect(s, row, ch, number, param)) return;
     }
     std::abort();
@@ -142,7 +142,7 @@ int rowsOf(const std::vector<Tone>& t) { return t.empty() ? 0 : t.back().offset 
 struct Chord {
     int root = 0;  // pitch class 0..11
     int third = 4;
-    int top = 7;   // the third note of the arpeggio: the fifth, or the seventh of a dominant chord
+    int top = 7;  // the third note of the arpeggio: the fifth, or the seventh of a dominant chord
 };
 
 // "C G7 Am F#" to one chord per token, moved by `transpose`.
@@ -152,7 +152,8 @@ std::vector<Chord> chords(const char* text, int transpose = 0) {
     std::string token;
     while (in >> token) {
         Chord c;
-        c.root = (parsePitch(token.substr(0, token[1] == '#' || token[1] == 'b' ? 2 : 1) + "4") % 12 + transpose + 12) % 12;
+        c.root =
+            (parsePitch(token.substr(0, token[1] == '#' || token[1] == 'b' ? 2 : 1) + "4") % 12 + transpose + 12) % 12;
         std::string rest = token.substr(token.size() > 1 && (token[1] == '#' || token[1] == 'b') ? 2 : 1);
         if (rest == "m") c.third = 3;
         else if (rest == "7") c.top = 10;
@@ -184,10 +185,10 @@ struct Voice {
     int channel;
     int sample;
     int volume;
-    int delay = 0;       // rows later than written (an echo)
-    int transpose = 0;   // semitones
+    int delay = 0;         // rows later than written (an echo)
+    int transpose = 0;     // semitones
     bool vibrato = false;  // on tones of four rows or more, from their third row
-    int gate = 0;        // rows of silence cut from the end of each tone longer than this
+    int gate = 0;          // rows of silence cut from the end of each tone longer than this
 };
 
 constexpr int kVibrato = 0x61;
@@ -202,8 +203,10 @@ void play(Score& s, int start, const std::vector<Tone>& phrase, const Voice& v) 
         }
         note(s, row, v.channel, t.pitch + v.transpose, v.sample, v.volume);
         if (v.vibrato && t.length >= 4)
-            for (int r = row + 2; r < row + t.length && inScore(s, r); ++r) effect(s, r, v.channel, kEffectVibrato, kVibrato);
-        if (v.gate > 0 && t.length > v.gate && inScore(s, row + t.length - v.gate)) hush(s, row + t.length - v.gate, v.channel);
+            for (int r = row + 2; r < row + t.length && inScore(s, r); ++r)
+                effect(s, r, v.channel, kEffectVibrato, kVibrato);
+        if (v.gate > 0 && t.length > v.gate && inScore(s, row + t.length - v.gate))
+            hush(s, row + t.length - v.gate, v.channel);
     }
 }
 
@@ -403,12 +406,11 @@ struct CueBeat {
     CueWord word;
 };
 const CueBeat kVerseCues[kCuesPerPass] = {
-    {0, kCueNumber},  {3, kCueSmall},   {6, kCueNumber},  {9, kCueSmall},    {12, kCueNumber},
-    {18, kCueIndianer},                                                       // en li-ten två små tre små in-di-a-ner
-    {24, kCueNumber}, {30, kCueNumber}, {33, kCueSmall},  {36, kCueNumber},  {42, kCueIndianer},
-    {48, kCueNumber}, {51, kCueSmall},  {54, kCueNumber}, {57, kCueSmall},   {60, kCueNumber},
-    {66, kCueIndianer},
-    {72, kCueNumber}, {75, kCueSmall},  {78, kCueIndianer},                   // ti-o små in-di-a-ner
+    {0, kCueNumber},    {3, kCueSmall},   {6, kCueNumber},  {9, kCueSmall},     {12, kCueNumber},
+    {18, kCueIndianer},  // en li-ten två små tre små in-di-a-ner
+    {24, kCueNumber},   {30, kCueNumber}, {33, kCueSmall},  {36, kCueNumber},   {42, kCueIndianer},
+    {48, kCueNumber},   {51, kCueSmall},  {54, kCueNumber}, {57, kCueSmall},    {60, kCueNumber},
+    {66, kCueIndianer}, {72, kCueNumber}, {75, kCueSmall},  {78, kCueIndianer},  // ti-o små in-di-a-ner
 };
 
 void cue(Score& s, int row, CueWord word) {
@@ -659,7 +661,8 @@ void ending(Score& s) {
         int held = 0;
         for (int r = start + kFadeFrom; r >= start && held <= 0; --r) held = cellAt(s, r, ch).volume;
         double fall = std::pow(double(kTail) / std::max(held, kTail), 1.0 / kFadeRows);
-        for (int k = 1; k <= kFadeRows; ++k) cellAt(s, start + kFadeFrom + k, ch).volume = int(held * std::pow(fall, k) + 0.5);
+        for (int k = 1; k <= kFadeRows; ++k)
+            cellAt(s, start + kFadeFrom + k, ch).volume = int(held * std::pow(fall, k) + 0.5);
         for (int k = 1; k <= kTail; ++k) {
             GdmCell& c = cellAt(s, start + kFadeFrom + kFadeRows + k, ch);
             c.effect = kEffectVolumeSlide;
@@ -753,7 +756,8 @@ GdmModule composeSong() {
         if (rows < kGdmRowsPerPattern) globalEffect(s, row + rows - 1, kEffectBreak, 0);
         GdmPattern p = makeGdmPattern(kSongChannelCount);
         for (int r = 0; r < rows; ++r)
-            for (int ch = 0; ch < kSongChannelCount; ++ch) gdmCell(p, r, ch) = s.rows[std::size_t(row + r)][std::size_t(ch)];
+            for (int ch = 0; ch < kSongChannelCount; ++ch)
+                gdmCell(p, r, ch) = s.rows[std::size_t(row + r)][std::size_t(ch)];
         row += rows;
         // Sections that come out the same share one pattern.
         std::size_t index = 0;

@@ -12,10 +12,10 @@ enum SongChannel : int {
     kChannelCounter,  // echoes, harmonies, the camp melody
     kChannelBass,
     kChannelChords,
-    kChannelCue,      // one woodblock knock on each counted beat, nothing else
+    kChannelCue,  // one woodblock knock on each counted beat, nothing else
     kChannelKick,
-    kChannelSnare,    // snare and toms
-    kChannelHats,     // hats and crash
+    kChannelSnare,  // snare and toms
+    kChannelHats,   // hats and crash
     kSongChannelCount
 };
 

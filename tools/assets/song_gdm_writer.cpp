@@ -139,7 +139,8 @@ bool serializeGdm(const GdmModule& m, std::vector<std::uint8_t>& out, std::strin
     put16(out, 77, 0);  // tracker id
     put8(out, 79, 1);   // tracker version 1.0
     put8(out, 80, 0);
-    for (int i = 0; i < kGdmMaxChannels; ++i) put8(out, 81 + std::size_t(i), i < channels ? m.panMap[std::size_t(i)] : 255);
+    for (int i = 0; i < kGdmMaxChannels; ++i)
+        put8(out, 81 + std::size_t(i), i < channels ? m.panMap[std::size_t(i)] : 255);
     put8(out, 113, std::uint32_t(m.masterVolume));
     put8(out, 114, std::uint32_t(m.speed));
     put8(out, 115, std::uint32_t(m.tempo));

@@ -54,12 +54,12 @@ struct GdmSample {
 };
 
 struct GdmModule {
-    std::string title;     // up to 32 bytes, CP437
-    std::string musician;  // up to 32 bytes, CP437
+    std::string title;                 // up to 32 bytes, CP437
+    std::string musician;              // up to 32 bytes, CP437
     std::vector<std::uint8_t> panMap;  // one entry 0..16 per channel in use, 1..32 of them
-    int masterVolume = 64;  // 0..64
-    int speed = 6;          // ticks per row, 1..255
-    int tempo = 125;        // BPM, 32..255
+    int masterVolume = 64;             // 0..64
+    int speed = 6;                     // ticks per row, 1..255
+    int tempo = 125;                   // BPM, 32..255
     std::vector<std::uint8_t> orders;  // pattern numbers, 1..256 of them
     std::vector<GdmPattern> patterns;  // 1..256, each with panMap.size() channels
     std::vector<GdmSample> samples;    // 1..255

@@ -13,10 +13,10 @@ namespace assets {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kCycle = 64;                      // frames per wave cycle of a pitched sample
-constexpr std::uint16_t kPitchedRate = 16744;   // 64 frames per cycle: C-4 sounds at 261.63 Hz
+constexpr int kCycle = 64;                     // frames per wave cycle of a pitched sample
+constexpr std::uint16_t kPitchedRate = 16744;  // 64 frames per cycle: C-4 sounds at 261.63 Hz
 constexpr std::uint16_t kDrumRate = 32000;
-constexpr double kPeak = 0.92;                  // of full scale, leaving room for resampling overshoot
+constexpr double kPeak = 0.92;  // of full scale, leaving room for resampling overshoot
 
 // Lanczos window: tames the ringing of a truncated harmonic series.
 double sigma(int n, int harmonics) {
@@ -85,7 +85,7 @@ GdmSample sampleOf(const char* name, const char* file, const std::vector<double>
 // cycles per loop away from the note, so it stays in tune with the loop (see layered()).
 struct Layer {
     double level;
-    int detuneCycles;  // whole cycles more (or fewer) than the note over one loop
+    int detuneCycles;                // whole cycles more (or fewer) than the note over one loop
     std::function<double(int)> amp;  // of harmonic n, before the Lanczos window
     int harmonics;
     double phase = 0;
@@ -225,8 +225,8 @@ GdmSample makeHat(bool open) {
     Biquad high = filter(FilterKind::highPass, 7000, 1.2, kDrumRate);
     Biquad shine = filter(FilterKind::bandPass, 10500, 1.5, kDrumRate);
     double decay = open ? 0.25 : 0.05;
-    return drum(open ? "open hat" : "closed hat", open ? "OHAT.SMP" : "CHAT.SMP", open ? 0.55 : 0.12,
-                open ? 44 : 50, [=](double t) mutable {
+    return drum(open ? "open hat" : "closed hat", open ? "OHAT.SMP" : "CHAT.SMP", open ? 0.55 : 0.12, open ? 44 : 50,
+                [=](double t) mutable {
                     double x = 0.7 * nextNoise(noise) + 0.3 * metal(t);
                     double y = high.run(x) + 0.6 * shine.run(x);
                     return y * std::exp(-t / decay) * std::min(1.0, t / 0.0004);
@@ -293,10 +293,10 @@ std::vector<GdmSample> makeSongSamples() {
     std::vector<GdmSample> s;
     // The lead: two saws a few cents apart over a hollow pulse, for body; they beat once per
     // loop, a slow chorus.
-    s.push_back(layered("lead", "LEAD.SMP",
-                        {Layer{1.0, 0, sawAmp, 24}, Layer{0.8, 1, sawAmp, 24, 0.7},
-                         Layer{0.6, -1, pulseAmp(0.3), 24, 2.1}},
-                        Envelope{0.006, 0.12, 0.75}, 64, 192, 48));
+    s.push_back(
+        layered("lead", "LEAD.SMP",
+                {Layer{1.0, 0, sawAmp, 24}, Layer{0.8, 1, sawAmp, 24, 0.7}, Layer{0.6, -1, pulseAmp(0.3), 24, 2.1}},
+                Envelope{0.006, 0.12, 0.75}, 64, 192, 48));
     s.push_back(makeFlute());
     // The bass: a plucked square and saw whose highs mellow a little as it rings, over a sine: bright
     // enough to be heard on small speakers.

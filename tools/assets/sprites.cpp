@@ -38,8 +38,7 @@ std::function<void(Canvas&)> kidSprite(int cast, int pose, double heightUnits, d
 std::vector<SpriteGroup> spriteGroups() {
     return {
         // The camp dancer's two steps (palette bases 5 and 15): one look, so both lists match.
-        {10,
-         {{"indi1.spr", 44, 50, kidSprite(0, 0, 54, 1.35)}, {"indi2.spr", 44, 50, kidSprite(0, 1, 54, 1.35)}}},
+        {10, {{"indi1.spr", 44, 50, kidSprite(0, 0, 54, 1.35)}, {"indi2.spr", 44, 50, kidSprite(0, 1, 54, 1.35)}}},
         {20, {{"d_indi1.spr", 40, 46, kidSprite(1, 2, 48, 1.3)}}},
         {10,
          {{"cp1.spr", 42, 34,

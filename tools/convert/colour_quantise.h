@@ -36,8 +36,8 @@ inline bool parseDither(const std::string& text, Dither& dither) {
 bool quantiserLinked();
 
 struct QuantisedImage {
-    std::vector<std::uint8_t> indices;                // one per pixel, row by row
-    std::vector<std::array<std::uint8_t, 3>> colours; // 6-bit DAC values, at most the colours asked for
+    std::vector<std::uint8_t> indices;                 // one per pixel, row by row
+    std::vector<std::array<std::uint8_t, 3>> colours;  // 6-bit DAC values, at most the colours asked for
 };
 
 // Quantises `rgba` (width x height pixels, four bytes each, straight alpha) to at most `colours`

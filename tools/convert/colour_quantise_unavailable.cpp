@@ -10,7 +10,8 @@ bool quantiserLinked() { return false; }
 bool quantiseImage(const std::vector<std::uint8_t>&, std::uint32_t, std::uint32_t, const std::vector<bool>&,
                    int colours, Dither, QuantisedImage&, std::string* error) {
     if (error)
-        *error = "the image has more than " + std::to_string(colours) + " colours, and this build of the converter "
+        *error = "the image has more than " + std::to_string(colours) +
+                 " colours, and this build of the converter "
                  "cannot reduce them (it was built without libimagequant); reduce it first (an indexed PNG)";
     return false;
 }

@@ -25,8 +25,8 @@ bool fail(const std::string& path, const std::string& why, std::string* error) {
     return false;
 }
 
-bool readPngFile(const std::string& path, std::uint32_t maxWidth, std::uint32_t maxHeight,
-                 const std::string& chunkName, PngImage& png, std::string* error) {
+bool readPngFile(const std::string& path, std::uint32_t maxWidth, std::uint32_t maxHeight, const std::string& chunkName,
+                 PngImage& png, std::string* error) {
     std::vector<std::uint8_t> bytes;
     if (!readInput(path, bytes, error)) return false;
     std::string why;
@@ -100,8 +100,7 @@ bool takeQuantiseOptions(std::vector<std::string>& args, unsigned most, Quantise
 
 }  // namespace
 
-bool convertSciToPng(const std::string& in, const std::string& out, std::vector<std::string>&,
-                     std::string* error) {
+bool convertSciToPng(const std::string& in, const std::string& out, std::vector<std::string>&, std::string* error) {
     std::vector<std::uint8_t> bytes;
     if (!readInput(in, bytes, error)) return false;
     formats::SciImage picture;
@@ -110,8 +109,8 @@ bool convertSciToPng(const std::string& in, const std::string& out, std::vector<
     return writePngFile(sciToPng(picture), out, error);
 }
 
-bool convertPngToSci(const std::string& in, const std::string& out, std::vector<std::string>& notes,
-                     std::string* error, const QuantiseOptions& options) {
+bool convertPngToSci(const std::string& in, const std::string& out, std::vector<std::string>& notes, std::string* error,
+                     const QuantiseOptions& options) {
     PngImage png;
     if (!readPngFile(in, 320, 200, kSciChunkName, png, error)) return false;
     formats::SciImage picture;
@@ -120,8 +119,8 @@ bool convertPngToSci(const std::string& in, const std::string& out, std::vector<
     return formats::writeFileAtomically(out, formats::serializeSci(picture), error);
 }
 
-bool convertSprToPng(const std::string& in, const std::string& out, std::uint8_t base,
-                     std::vector<std::string>&, std::string* error) {
+bool convertSprToPng(const std::string& in, const std::string& out, std::uint8_t base, std::vector<std::string>&,
+                     std::string* error) {
     std::vector<std::uint8_t> bytes;
     if (!readInput(in, bytes, error)) return false;
     formats::SprImage sprite;
@@ -130,8 +129,8 @@ bool convertSprToPng(const std::string& in, const std::string& out, std::uint8_t
     return writePngFile(sprToPng(sprite, base), out, error);
 }
 
-bool convertPngToSpr(const std::string& in, const std::string& out, std::uint8_t base,
-                     std::vector<std::string>& notes, std::string* error, const QuantiseOptions& options) {
+bool convertPngToSpr(const std::string& in, const std::string& out, std::uint8_t base, std::vector<std::string>& notes,
+                     std::string* error, const QuantiseOptions& options) {
     PngImage png;
     if (!readPngFile(in, kLargestSprite, kLargestSprite, kSprChunkName, png, error)) return false;
     formats::SprImage sprite;
@@ -211,8 +210,7 @@ int runConvert(const std::vector<std::string>& commandLine) {
         return usageError(command + " takes " + std::to_string(wanted - 1) + " arguments, not " +
                           std::to_string(args.size() - 1));
     std::uint8_t base = 0;
-    if (sprite && !parseBase(args[3], base))
-        return usageError("BASE is a palette entry 0..255, not '" + args[3] + "'");
+    if (sprite && !parseBase(args[3], base)) return usageError("BASE is a palette entry 0..255, not '" + args[3] + "'");
     std::vector<std::string> notes;
     std::string error;
     bool ok = command == "sci2png"   ? convertSciToPng(args[1], args[2], notes, &error)

@@ -16,12 +16,12 @@ namespace convert {
 // receives remarks worth showing. Any thread; two calls must not write the same `out` at once.
 bool convertSciToPng(const std::string& in, const std::string& out, std::vector<std::string>& notes,
                      std::string* error);
-bool convertPngToSci(const std::string& in, const std::string& out, std::vector<std::string>& notes,
+bool convertPngToSci(const std::string& in, const std::string& out, std::vector<std::string>& notes, std::string* error,
+                     const QuantiseOptions& options = {});
+bool convertSprToPng(const std::string& in, const std::string& out, std::uint8_t base, std::vector<std::string>& notes,
+                     std::string* error);
+bool convertPngToSpr(const std::string& in, const std::string& out, std::uint8_t base, std::vector<std::string>& notes,
                      std::string* error, const QuantiseOptions& options = {});
-bool convertSprToPng(const std::string& in, const std::string& out, std::uint8_t base,
-                     std::vector<std::string>& notes, std::string* error);
-bool convertPngToSpr(const std::string& in, const std::string& out, std::uint8_t base,
-                     std::vector<std::string>& notes, std::string* error, const QuantiseOptions& options = {});
 
 // The usage text that --help prints.
 const char* convertUsage();

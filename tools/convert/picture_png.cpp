@@ -103,7 +103,8 @@ bool pngToSci(const PngImage& png, formats::SciImage& out, std::vector<std::stri
     const PngChunk* chunk = findChunk(png, kSciChunkName);
     if (chunk && (chunk->data.size() < kChunkFixedSize || chunk->data[0] != kChunkFormat)) {
         if (error)
-            *error = "the image's " + kSciChunkName + " chunk is damaged or of a newer format; "
+            *error = "the image's " + kSciChunkName +
+                     " chunk is damaged or of a newer format; "
                      "save the image without it to convert only what it shows";
         return false;
     }

@@ -104,8 +104,7 @@ bool decode(png_structp png, png_infop info, ReadContext& ctx) {
         png_colorp entries = nullptr;
         int count = 0;
         if (png_get_PLTE(png, info, &entries, &count) != 0)
-            for (int i = 0; i < count; ++i)
-                out.palette.push_back({entries[i].red, entries[i].green, entries[i].blue});
+            for (int i = 0; i < count; ++i) out.palette.push_back({entries[i].red, entries[i].green, entries[i].blue});
         png_bytep alpha = nullptr;
         int alphaCount = 0;
         if (png_get_tRNS(png, info, &alpha, &alphaCount, nullptr) != 0 && alpha)
@@ -120,8 +119,7 @@ bool decode(png_structp png, png_infop info, ReadContext& ctx) {
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != width * channels)
-        png_error(png, "unexpected row layout after decoding");
+    if (png_get_rowbytes(png, info) != width * channels) png_error(png, "unexpected row layout after decoding");
     out.pixels.assign(std::size_t(width) * height * channels, 0);
     ctx.rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) ctx.rows[y] = out.pixels.data() + std::size_t(y) * width * channels;
@@ -146,15 +144,12 @@ void encode(png_structp png, png_infop info, WriteContext& ctx) {
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (image.paletted) {
         png_set_PLTE(png, info, ctx.palette.data(), int(ctx.palette.size()));
-        if (!image.alpha.empty())
-            png_set_tRNS(png, info, image.alpha.data(), int(image.alpha.size()), nullptr);
+        if (!image.alpha.empty()) png_set_tRNS(png, info, image.alpha.data(), int(image.alpha.size()), nullptr);
     }
     if (!ctx.chunks.empty()) {
-        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ctx.chunkNames.data(),
-                                    int(ctx.chunks.size()));
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ctx.chunkNames.data(), int(ctx.chunks.size()));
         png_set_unknown_chunks(png, info, ctx.chunks.data(), int(ctx.chunks.size()));
-        for (int i = 0; i < int(ctx.chunks.size()); ++i)
-            png_set_unknown_chunk_location(png, info, i, PNG_HAVE_PLTE);
+        for (int i = 0; i < int(ctx.chunks.size()); ++i) png_set_unknown_chunk_location(png, info, i, PNG_HAVE_PLTE);
     }
     png_write_info(png, info);
     png_write_image(png, ctx.rows.data());
@@ -191,18 +186,16 @@ bool readPng(const std::vector<std::uint8_t>& bytes, std::uint32_t maxWidth, std
     bool ok = runGuarded(png, info, ctx.message, [&] {
         png_set_read_fn(png, &ctx, readBytes);
         if (!keepChunks.empty())
-            png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ctx.keepNames.data(),
-                                        int(keepChunks.size()));
+            png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ctx.keepNames.data(), int(keepChunks.size()));
         return decode(png, info, ctx);
     });
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!ok && error) {
         if (ctx.tooLarge)
             *error = "the image is " + std::to_string(out.width) + " x " + std::to_string(out.height) +
-                     " pixels, more than the " + std::to_string(maxWidth) + " x " +
-                     std::to_string(maxHeight) + " that fit";
-        else
-            *error = "damaged PNG: " + ctx.message;
+                     " pixels, more than the " + std::to_string(maxWidth) + " x " + std::to_string(maxHeight) +
+                     " that fit";
+        else *error = "damaged PNG: " + ctx.message;
     }
     return ok;
 }
@@ -211,8 +204,8 @@ bool writePng(const PngImage& image, std::vector<std::uint8_t>& out, std::string
     std::size_t channels = image.paletted ? 1 : 4;
     if (image.width == 0 || image.height == 0 ||
         image.pixels.size() != std::size_t(image.width) * image.height * channels ||
-        (image.paletted && (image.palette.empty() || image.palette.size() > 256 ||
-                            image.alpha.size() > image.palette.size()))) {
+        (image.paletted &&
+         (image.palette.empty() || image.palette.size() > 256 || image.alpha.size() > image.palette.size()))) {
         if (error) *error = "inconsistent image for a PNG";
         return false;
     }

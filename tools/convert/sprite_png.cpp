@@ -86,7 +86,8 @@ bool spriteFromColours(const PngImage& png, int colours, Dither dither, formats:
         std::uint8_t alpha = rgba[4 * i + 3];
         if (alpha != 0 && alpha != 255) {
             if (error)
-                *error = pixelName(png, i) + " is semi-transparent; a sprite pixel is either opaque or "
+                *error = pixelName(png, i) +
+                         " is semi-transparent; a sprite pixel is either opaque or "
                          "transparent";
             return false;
         }
@@ -158,20 +159,24 @@ bool pngToSpr(const PngImage& png, std::uint8_t base, formats::SprImage& out, st
         const auto& data = chunk->data;
         if (data.size() < kChunkFixedSize || data[0] != kChunkFormat || data.size() < kChunkFixedSize + 3 * data[4]) {
             if (error)
-                *error = "the image's " + kSprChunkName + " chunk is damaged or of a newer format; "
+                *error = "the image's " + kSprChunkName +
+                         " chunk is damaged or of a newer format; "
                          "save the image without it to convert only what it shows";
             return false;
         }
         std::uint8_t width = data[2], height = data[3];
-        bool sameSize = png.width == std::max<std::uint32_t>(width, 1) && png.height == std::max<std::uint32_t>(height, 1);
+        bool sameSize =
+            png.width == std::max<std::uint32_t>(width, 1) && png.height == std::max<std::uint32_t>(height, 1);
         if (!png.paletted || !sameSize) {
-            notes.push_back("the image was changed since it was made (no longer paletted, or resized); "
-                            "its colour list is built from what it shows");
+            notes.push_back(
+                "the image was changed since it was made (no longer paletted, or resized); "
+                "its colour list is built from what it shows");
             chunk = nullptr;
         } else if (data[1] != base) {
             if (error)
                 *error = "the image was made for palette base " + std::to_string(data[1]) + ", not " +
-                         std::to_string(base) + "; its palette indices only mean the sprite's colours "
+                         std::to_string(base) +
+                         "; its palette indices only mean the sprite's colours "
                          "at that base";
             return false;
         } else {
@@ -191,7 +196,8 @@ bool pngToSpr(const PngImage& png, std::uint8_t base, formats::SprImage& out, st
             std::uint8_t alpha = paletteAlpha(png, index);
             if (alpha != 0 && alpha != 255) {
                 if (error)
-                    *error = pixelName(png, i) + " is semi-transparent; a sprite pixel is either opaque or "
+                    *error = pixelName(png, i) +
+                             " is semi-transparent; a sprite pixel is either opaque or "
                              "transparent";
                 return false;
             }

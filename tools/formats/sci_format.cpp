@@ -61,8 +61,7 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::stri
     return ok;
 }
 
-bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                         std::string* error) {
+bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
     std::string why;
     if (writeOutputFile(path, bytes.data(), bytes.size(), why)) return true;
     if (error) *error = why;

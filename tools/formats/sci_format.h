@@ -33,7 +33,6 @@ std::vector<std::uint8_t> serializeSci(const SciImage& image);
 // output is written (platform/common/output_file.h): a failed write never leaves a half file.
 constexpr std::size_t kLargestFile = std::size_t(64) << 20;
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error);
-bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                         std::string* error);
+bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error);
 
 }  // namespace formats

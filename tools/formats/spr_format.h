@@ -13,9 +13,9 @@ namespace formats {
 struct SprImage {
     std::uint8_t width = 0;
     std::uint8_t height = 0;
-    std::vector<std::uint8_t> colours;  // 3 * count bytes
-    std::vector<std::uint8_t> pixels;   // width * height bytes
-    std::vector<std::uint8_t> trailing; // bytes after the pixel block, kept for exact round trips
+    std::vector<std::uint8_t> colours;   // 3 * count bytes
+    std::vector<std::uint8_t> pixels;    // width * height bytes
+    std::vector<std::uint8_t> trailing;  // bytes after the pixel block, kept for exact round trips
 };
 
 // Parses a whole file image; a file too short for the sizes it declares is refused.

@@ -98,4 +98,3 @@ bool diskFull(const std::string& path) {
     if (::statvfs(dir.c_str(), &fs) != 0) return false;
     return std::uint64_t(fs.f_bavail) * fs.f_frsize < (std::uint64_t(1) << 20);
 }
-

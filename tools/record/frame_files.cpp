@@ -45,18 +45,20 @@ bool writeIndexedPng(PngWrite& w) {
     if (p.truecolour) {
         // 0xFFRRGGBB in memory is B, G, R, A on our little-endian targets: libpng takes it as
         // RGB with the filler byte dropped and the order swapped.
-        png_set_IHDR(png, info, png_uint_32(p.width), png_uint_32(p.height), 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+        png_set_IHDR(png, info, png_uint_32(p.width), png_uint_32(p.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
         png_write_info(png, info);
         png_set_filler(png, 0, PNG_FILLER_AFTER);
         png_set_bgr(png);
         for (int y = 0; y < p.height; ++y)
-            png_write_row(png, reinterpret_cast<png_bytep>(const_cast<std::uint32_t*>(&p.argb[std::size_t(y) * std::size_t(p.width)])));
+            png_write_row(png, reinterpret_cast<png_bytep>(
+                                   const_cast<std::uint32_t*>(&p.argb[std::size_t(y) * std::size_t(p.width)])));
     } else {
         png_set_IHDR(png, info, png_uint_32(p.width), png_uint_32(p.height), 8, PNG_COLOR_TYPE_PALETTE,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
         png_color palette[256];
-        for (int i = 0; i < p.colourCount; ++i) palette[i] = png_color{p.colours[i][0], p.colours[i][1], p.colours[i][2]};
+        for (int i = 0; i < p.colourCount; ++i)
+            palette[i] = png_color{p.colours[i][0], p.colours[i][1], p.colours[i][2]};
         png_set_PLTE(png, info, palette, p.colourCount);
         png_write_info(png, info);
         for (int y = 0; y < p.height; ++y)

@@ -36,5 +36,5 @@ private:
     void release();
     std::size_t bytes_ = 0;  // a frame, rounded up to whole pages
     std::vector<Buffer> buffers_;
-    std::size_t next_ = 0;   // where to look first: the oldest lent
+    std::size_t next_ = 0;  // where to look first: the oldest lent
 };

@@ -19,15 +19,44 @@ constexpr int kAudioTrack = 2;
 
 // Element IDs (with their length marker bits, as they are written).
 enum : std::uint32_t {
-    kEbml = 0x1A45DFA3, kEbmlVersion = 0x4286, kEbmlReadVersion = 0x42F7, kEbmlMaxIdLength = 0x42F2,
-    kEbmlMaxSizeLength = 0x42F3, kDocType = 0x4282, kDocTypeVersion = 0x4287, kDocTypeReadVersion = 0x4285,
-    kSegment = 0x18538067, kInfo = 0x1549A966, kTimestampScale = 0x2AD7B1, kMuxingApp = 0x4D80,
-    kWritingApp = 0x5741, kTracks = 0x1654AE6B, kTrackEntry = 0xAE, kTrackNumber = 0xD7, kTrackUid = 0x73C5,
-    kTrackType = 0x83, kFlagLacing = 0x9C, kCodecId = 0x86, kDefaultDuration = 0x23E383, kVideo = 0xE0,
-    kPixelWidth = 0xB0, kPixelHeight = 0xBA, kDisplayWidth = 0x54B0, kDisplayHeight = 0x54BA,
-    kDisplayUnit = 0x54B2, kColourSpace = 0x2EB524, kAudio = 0xE1, kSamplingFrequency = 0xB5,
-    kChannels = 0x9F, kBitDepth = 0x6264, kCluster = 0x1F43B675, kClusterTimestamp = 0xE7,
-    kSimpleBlock = 0xA3, kBlockGroup = 0xA0, kBlock = 0xA1, kBlockDuration = 0x9B,
+    kEbml = 0x1A45DFA3,
+    kEbmlVersion = 0x4286,
+    kEbmlReadVersion = 0x42F7,
+    kEbmlMaxIdLength = 0x42F2,
+    kEbmlMaxSizeLength = 0x42F3,
+    kDocType = 0x4282,
+    kDocTypeVersion = 0x4287,
+    kDocTypeReadVersion = 0x4285,
+    kSegment = 0x18538067,
+    kInfo = 0x1549A966,
+    kTimestampScale = 0x2AD7B1,
+    kMuxingApp = 0x4D80,
+    kWritingApp = 0x5741,
+    kTracks = 0x1654AE6B,
+    kTrackEntry = 0xAE,
+    kTrackNumber = 0xD7,
+    kTrackUid = 0x73C5,
+    kTrackType = 0x83,
+    kFlagLacing = 0x9C,
+    kCodecId = 0x86,
+    kDefaultDuration = 0x23E383,
+    kVideo = 0xE0,
+    kPixelWidth = 0xB0,
+    kPixelHeight = 0xBA,
+    kDisplayWidth = 0x54B0,
+    kDisplayHeight = 0x54BA,
+    kDisplayUnit = 0x54B2,
+    kColourSpace = 0x2EB524,
+    kAudio = 0xE1,
+    kSamplingFrequency = 0xB5,
+    kChannels = 0x9F,
+    kBitDepth = 0x6264,
+    kCluster = 0x1F43B675,
+    kClusterTimestamp = 0xE7,
+    kSimpleBlock = 0xA3,
+    kBlockGroup = 0xA0,
+    kBlock = 0xA1,
+    kBlockDuration = 0x9B,
 };
 
 void putId(std::string& out, std::uint32_t id) {
@@ -215,9 +244,7 @@ bool mkvVideoFrame(MkvStream& stream, std::int64_t atNs, const std::uint8_t* pix
     return writeCluster(stream, kVideoTrack, atNs, pixels, stream.frameBytes, stream.frameDurationNs);
 }
 
-void mkvLendFrames(MkvStream& stream) {
-    stream.lending = stream.out && pipeTakesLentPages(::fileno(stream.out));
-}
+void mkvLendFrames(MkvStream& stream) { stream.lending = stream.out && pipeTakesLentPages(::fileno(stream.out)); }
 
 std::uint64_t mkvBytesRead(const MkvStream& stream) {
     if (!stream.lending) return stream.written;

@@ -8,10 +8,10 @@
 #include <cstdio>
 
 struct MkvStream {
-    std::FILE* out = nullptr;   // not owned
+    std::FILE* out = nullptr;  // not owned
     int width = 0;
-    int height = 0;             // 0: the stream has no video track
-    std::size_t frameBytes = 0; // bytes of one raw frame
+    int height = 0;              // 0: the stream has no video track
+    std::size_t frameBytes = 0;  // bytes of one raw frame
     std::int64_t frameDurationNs = 0;
     int audioChannels = 0;      // 0: the stream has no sound track
     bool failed = false;        // a write failed (ffmpeg went away); later writes do nothing
@@ -27,10 +27,10 @@ enum class MkvPixels {
 };
 
 struct MkvVideo {
-    int width = 0, height = 0;         // 0: no video track
+    int width = 0, height = 0;  // 0: no video track
     MkvPixels pixels = MkvPixels::bgr0;
     int displayWidth = 4, displayHeight = 3;  // the shape it is shown at
-    std::int64_t frameDurationNs = 0;  // nominal: each frame lasts until the next one's time
+    std::int64_t frameDurationNs = 0;         // nominal: each frame lasts until the next one's time
 };
 
 // Writes the stream's header to `out`: the video track `video` (when it has a size) and, when

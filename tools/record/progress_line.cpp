@@ -45,6 +45,4 @@ void progressClear(ProgressLine& progress) {
     std::fflush(stderr);
 }
 
-void progressEnd(ProgressLine& progress, std::int64_t virtualNs) {
-    draw(progress, virtualNs, "recorded ", "\n");
-}
+void progressEnd(ProgressLine& progress, std::int64_t virtualNs) { draw(progress, virtualNs, "recorded ", "\n"); }

@@ -45,7 +45,7 @@ struct Recording {
     const RecordOptions* options = nullptr;
     bool video = false;
     bool frames = false;
-    bool sound = false;          // a sound track is kept (for the video or the WAV file)
+    bool sound = false;              // a sound track is kept (for the video or the WAV file)
     std::string wavTemp, traceTemp;  // their staged names
     VideoPipe pipe;
     FrameFiles files;
@@ -54,11 +54,11 @@ struct Recording {
     ShownScreen shown;
     const std::uint8_t* sent = nullptr;  // the picture last sent to the encoder (in rec.pipe's ring)
     ProgressLine progress;
-    std::int64_t soundSentFrame = 0;   // sound frames already in the stream
-    std::int64_t lastFrameNs = -1;     // time of the last frame sent to the encoder or the PNGs
+    std::int64_t soundSentFrame = 0;  // sound frames already in the stream
+    std::int64_t lastFrameNs = -1;    // time of the last frame sent to the encoder or the PNGs
     std::int64_t nextRepeatNs = kRepeatNs;
-    std::string error;                 // the first failure; the run is ended on it
-    int errorStatus = 0;               // the exit status for it
+    std::string error;    // the first failure; the run is ended on it
+    int errorStatus = 0;  // the exit status for it
 };
 
 Recording rec;
@@ -152,9 +152,7 @@ void onFrame(void*, const VirtualFrame& frame) {
 }
 
 // The screen as the demo left it, for the frames after its end.
-VirtualFrame finalFrame(std::int64_t atNs) {
-    return VirtualFrame{atNs, 0, vga.mode, vga.memory, vga.dac, &vga.text};
-}
+VirtualFrame finalFrame(std::int64_t atNs) { return VirtualFrame{atNs, 0, vga.mode, vga.memory, vga.dac, &vga.text}; }
 
 // After the run: the last screen until the end of the hold (the cursor still blinks), then a
 // last copy so that the video lasts until then, and the sound to the same end.
@@ -338,8 +336,8 @@ int run(RecordOptions& options) {
     bool h264 = rec.video && !videoLossless(options.videoFile);
     pictureWants(rec.picture, rec.frames || (rec.video && !h264), h264);
     int status = 0;
-    if (!checkOutputs(options, error, status)) return status == kStatusUsage ? cli::usageError(kProgram, error, status)
-                                                                             : fail(error, status);
+    if (!checkOutputs(options, error, status))
+        return status == kStatusUsage ? cli::usageError(kProgram, error, status) : fail(error, status);
     if (!stageOutputs(options, error, status)) return fail(error, status);
 
     progressStart(rec.progress);

@@ -119,8 +119,9 @@ bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
             long long w = 0, h = 0;
             if (x == std::string::npos || !parseWhole(v.substr(0, x), kMinWidth, kMaxWidth, w) ||
                 !parseWhole(v.substr(x + 1), kMinHeight, kMaxHeight, h) || w % 2 != 0 || h % 2 != 0) {
-                error = "--size takes WIDTHxHEIGHT in even numbers from 320x200 to 7680x4320, such as 1440x1080; not \"" +
-                        v + "\"";
+                error =
+                    "--size takes WIDTHxHEIGHT in even numbers from 320x200 to 7680x4320, such as 1440x1080; not \"" +
+                    v + "\"";
                 return false;
             }
             options.width = int(w);
@@ -131,8 +132,10 @@ bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
         } else if (a == "--date") {
             if (!value(v)) return false;
             if (!parseCalendarMoment(v, &options.calendarStart)) {
-                error = "--date takes a moment from 1970-01-01T00:00:00 to 2105-12-31T23:59:59 as "
-                        "YYYY-MM-DDTHH:MM:SS (UTC), such as 2026-12-24T18:00:00; not \"" + v + "\"";
+                error =
+                    "--date takes a moment from 1970-01-01T00:00:00 to 2105-12-31T23:59:59 as "
+                    "YYYY-MM-DDTHH:MM:SS (UTC), such as 2026-12-24T18:00:00; not \"" +
+                    v + "\"";
                 return false;
             }
         } else if (a == "--trace") {
@@ -147,7 +150,8 @@ bool parseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
             long long n;
             if (!value(v)) return false;
             if (!parseWhole(v, 1, kMaxPictureScale, n)) {
-                error = "--scale takes a whole number from 1 to " + std::to_string(kMaxPictureScale) + "; not \"" + v + "\"";
+                error = "--scale takes a whole number from 1 to " + std::to_string(kMaxPictureScale) + "; not \"" + v +
+                        "\"";
                 return false;
             }
             options.scale = int(n);

@@ -28,7 +28,8 @@ void spreadRows(RecordedPicture& picture, int sourceWidth, int sourceHeight, int
         } else {
             for (int x = sourceWidth - 1; x >= 0; --x) std::memset(to + x * factor, from[x], std::size_t(factor));
         }
-        for (int k = 1; k < factor; ++k) std::memcpy(to + std::size_t(k) * picture.width, to, std::size_t(picture.width));
+        for (int k = 1; k < factor; ++k)
+            std::memcpy(to + std::size_t(k) * picture.width, to, std::size_t(picture.width));
     }
 }
 
@@ -43,8 +44,7 @@ struct Yuv {
 };
 
 inline Yuv yuvOf(int r, int g, int b) {
-    return {16 * 65536 + 11966 * r + 40254 * g + 4064 * b,
-            128 * 65536 - 6596 * r - 22189 * g + 28785 * b,
+    return {16 * 65536 + 11966 * r + 40254 * g + 4064 * b, 128 * 65536 - 6596 * r - 22189 * g + 28785 * b,
             128 * 65536 + 28785 * r - 26145 * g - 2640 * b};
 }
 
@@ -186,7 +186,8 @@ void drawFramePicture(RecordedPicture& picture, const VirtualFrame& frame) {
             ScreenRect part = scalerReach(picture.scaler, changed);
             if (part.height > 0) {
                 scalePicturePart(picture.scaler, picture.yuvSource.data(), w,
-                                 picture.yuvPacked.data() + std::size_t(r.y) * picture.width + r.x, picture.width, part);
+                                 picture.yuvPacked.data() + std::size_t(r.y) * picture.width + r.x, picture.width,
+                                 part);
                 picture.changedTop = std::min(picture.changedTop, r.y + part.y);
                 picture.changedBottom = std::max(picture.changedBottom, r.y + part.y + part.height);
             }
@@ -293,10 +294,9 @@ void graphicsToYuv420(RecordedPicture& picture, const Yuv (&table)[256], std::ui
     const std::size_t yBytes = std::size_t(block) * w, cBytes = std::size_t(half) * cw;
     for (int y = 0; y < kGraphicsHeight; ++y) {
         const std::uint8_t* row = picture.graphics.data() + std::size_t(y) * kGraphicsWidth;
-        const std::size_t yAt = std::size_t(y) * yBytes, uAt = plane + std::size_t(y) * cBytes,
-                          vAt = uAt + plane / 4;
-        if (reuse && std::memcmp(row, picture.convertedGraphics.data() + std::size_t(y) * kGraphicsWidth,
-                                 kGraphicsWidth) == 0) {
+        const std::size_t yAt = std::size_t(y) * yBytes, uAt = plane + std::size_t(y) * cBytes, vAt = uAt + plane / 4;
+        if (reuse &&
+            std::memcmp(row, picture.convertedGraphics.data() + std::size_t(y) * kGraphicsWidth, kGraphicsWidth) == 0) {
             std::memcpy(yuv + yAt, previous + yAt, yBytes);
             std::memcpy(yuv + uAt, previous + uAt, cBytes);
             std::memcpy(yuv + vAt, previous + vAt, cBytes);

@@ -17,15 +17,15 @@ constexpr int kPictureHeight = 400;
 constexpr int kMaxPictureScale = 8;
 
 struct RecordedPicture {
-    int scale = 1;                     // 1..kMaxPictureScale: each base pixel as scale x scale
-    int width = 0;                     // kPictureWidth * scale, or the size asked for
-    int height = 0;                    // kPictureHeight * scale, or the size asked for
-    std::vector<std::uint8_t> indices; // width * height colour indices, row-major
-    std::uint8_t colours[256][3] = {}; // each index's colour, 8-bit red, green, blue
-    int colourCount = 0;               // indices in use are 0..colourCount-1 (16 or 256)
+    int scale = 1;                      // 1..kMaxPictureScale: each base pixel as scale x scale
+    int width = 0;                      // kPictureWidth * scale, or the size asked for
+    int height = 0;                     // kPictureHeight * scale, or the size asked for
+    std::vector<std::uint8_t> indices;  // width * height colour indices, row-major
+    std::uint8_t colours[256][3] = {};  // each index's colour, 8-bit red, green, blue
+    int colourCount = 0;                // indices in use are 0..colourCount-1 (16 or 256)
     // Mode 13h is also kept at its own 320x200, which is all that the yuv420p conversion needs:
     // the full-size indices are then made only when wanted (PNG frames, RGB).
-    bool graphicsShown = false;        // the picture is mode 13h, its pixels in `graphics`
+    bool graphicsShown = false;  // the picture is mode 13h, its pixels in `graphics`
     std::vector<std::uint8_t> graphics;
     // What the last yuv420p conversion of mode 13h was made from (`converted` false: nothing),
     // so that the rows that stayed the same can be copied from that picture's planes.
@@ -36,13 +36,13 @@ struct RecordedPicture {
     // In square pixels at a size of its own, the picture is scaled as the window scales it, and
     // a pixel where two VGA pixels meet is their blend: then it is 0xFFRRGGBB pixels instead.
     bool truecolour = false;
-    std::vector<std::uint32_t> argb;   // width * height, row-major
-    std::vector<std::uint32_t> source; // the screen's own pixels, before scaling
+    std::vector<std::uint32_t> argb;    // width * height, row-major
+    std::vector<std::uint32_t> source;  // the screen's own pixels, before scaling
     // For H.264 the same scale is done on the pixels' Y, U and V (packed where R, G and B are:
     // the blend is linear, so this is the RGB scale converted, but for rounding), so that the
     // colour conversion is a table per VGA colour instead of arithmetic per output pixel.
-    bool wantRgb = true;               // argb, or the indices, are made (PNG frames, lossless video)
-    bool wantYuv = false;              // yuvPacked is made
+    bool wantRgb = true;                   // argb, or the indices, are made (PNG frames, lossless video)
+    bool wantYuv = false;                  // yuvPacked is made
     std::vector<std::uint32_t> yuvPacked;  // width * height of 0xFF YY UU VV
     std::vector<std::uint32_t> yuvSource;  // the screen's own pixels so packed
     // Only what changed on the screen is scaled again: the screen's packed pixels last scaled
@@ -51,7 +51,7 @@ struct RecordedPicture {
     std::vector<std::uint32_t> yuvScaled;
     int yuvScaledWidth = 0;
     int changedTop = 0, changedBottom = 0;
-    ScreenRect place{};                // where the 4:3 picture goes (black around it)
+    ScreenRect place{};  // where the 4:3 picture goes (black around it)
     Scaler scaler;
 };
 

@@ -65,13 +65,13 @@ bool writeWavFile(const std::string& path, const std::string& shown, const Sound
     bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
     putLe(bytes, 36 + dataBytes, 4);
     bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    putLe(bytes, 16, 4);                                 // format chunk size
-    putLe(bytes, 1, 2);                                  // PCM
+    putLe(bytes, 16, 4);  // format chunk size
+    putLe(bytes, 1, 2);   // PCM
     putLe(bytes, kSoundChannels, 2);
     putLe(bytes, kSoundRate, 4);
-    putLe(bytes, kSoundRate * kSoundChannels * 2, 4);    // bytes per second
-    putLe(bytes, kSoundChannels * 2, 2);                 // bytes per frame
-    putLe(bytes, 16, 2);                                 // bits per sample
+    putLe(bytes, kSoundRate * kSoundChannels * 2, 4);  // bytes per second
+    putLe(bytes, kSoundChannels * 2, 2);               // bytes per frame
+    putLe(bytes, 16, 2);                               // bits per sample
     bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
     putLe(bytes, dataBytes, 4);
     std::size_t have = std::min<std::size_t>(track.samples.size(), dataBytes / 2);

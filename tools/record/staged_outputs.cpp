@@ -148,4 +148,3 @@ void discardStaged() {
     stopChildren();
     for (Staged& s : staged) removeStaged(s);
 }
-

@@ -14,9 +14,9 @@ namespace {
 
 struct Container {
     const char* extension;
-    const char* format;       // ffmpeg's muxer
-    bool lossless;            // FFV1 and FLAC; otherwise H.264 and AAC
-    bool faststart;           // index at the front, so players can start before the whole file is read
+    const char* format;  // ffmpeg's muxer
+    bool lossless;       // FFV1 and FLAC; otherwise H.264 and AAC
+    bool faststart;      // index at the front, so players can start before the whole file is read
 };
 
 const Container kContainers[] = {
@@ -83,10 +83,26 @@ std::vector<std::string> pictureArguments(const Container& c, const VideoSetting
         // frames seconds apart they gain nothing, and they would shift the decoding times so
         // far that the MP4 track reads shorter than it is. The frames come as yuv420p in BT.709
         // (limited range), and the file says so.
-        a.insert(a.end(), {"-c:v", "libx264", "-preset", "veryfast", "-tune", "animation", "-crf", "18", "-bf", "0",
-                           "-force_key_frames", std::string("expr:gte(t,n_forced*") + kKeyframeSeconds + ")",
-                           "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
-                           "-color_range", "tv"});
+        a.insert(a.end(), {"-c:v",
+                           "libx264",
+                           "-preset",
+                           "veryfast",
+                           "-tune",
+                           "animation",
+                           "-crf",
+                           "18",
+                           "-bf",
+                           "0",
+                           "-force_key_frames",
+                           std::string("expr:gte(t,n_forced*") + kKeyframeSeconds + ")",
+                           "-colorspace",
+                           "bt709",
+                           "-color_primaries",
+                           "bt709",
+                           "-color_trc",
+                           "bt709",
+                           "-color_range",
+                           "tv"});
     }
     a.insert(a.end(), {"-aspect", s.squarePixels ? std::to_string(s.width) + ":" + std::to_string(s.height) : "4:3"});
     // Without a rate each frame keeps its retrace time. ffmpeg's own constant rate guesses the
@@ -114,10 +130,27 @@ std::vector<std::string> soundArguments(const Container& c, const std::string& s
 // Both scratch files into the output by copying, with the tags.
 std::vector<std::string> muxArguments(const Container& c, const VideoPipe& v) {
     std::vector<std::string> a = commonArguments();
-    a.insert(a.end(), {"-i", fileName(v.videoScratch), "-i", fileName(v.soundScratch), "-map", "0:v", "-map", "1:a",
-                       "-c", "copy", "-map_metadata", "-1", "-metadata", std::string("title=") + kTitle, "-metadata",
-                       std::string("artist=") + kArtist, "-metadata", std::string("date=") + kYear, "-metadata",
-                       std::string("comment=") + kComment, "-metadata",
+    a.insert(a.end(), {"-i",
+                       fileName(v.videoScratch),
+                       "-i",
+                       fileName(v.soundScratch),
+                       "-map",
+                       "0:v",
+                       "-map",
+                       "1:a",
+                       "-c",
+                       "copy",
+                       "-map_metadata",
+                       "-1",
+                       "-metadata",
+                       std::string("title=") + kTitle,
+                       "-metadata",
+                       std::string("artist=") + kArtist,
+                       "-metadata",
+                       std::string("date=") + kYear,
+                       "-metadata",
+                       std::string("comment=") + kComment,
+                       "-metadata",
                        std::string("encoded_by=snorkelvisan-record ") + cli::version()});
     if (c.faststart) a.insert(a.end(), {"-movflags", "+faststart"});
     // Without it the Matroska muxer gives each file random identifiers: the same recording would

@@ -29,7 +29,7 @@ struct FfmpegChild {
 struct VideoPipe {
     FfmpegChild video, sound;
     MkvStream videoStream, soundStream;
-    FrameRing frames;  // where the pictures are made: the pipe takes them by reference
+    FrameRing frames;                       // where the pictures are made: the pipe takes them by reference
     MkvPixels pixels = MkvPixels::yuv420p;  // what the picture encoder takes
     std::string outPath, outTemp, videoScratch, soundScratch;
     const void* container = nullptr;

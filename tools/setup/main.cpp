@@ -53,8 +53,9 @@ std::string helpText() {
                       portText(d.port).c_str(), unsigned(d.irq), unsigned(d.dma));
         text += line;
     }
-    text += "\nExit status: 0 written, 1 not written (cancelled, no answer, or the file could not be\n"
-            "written; the old file is left as it was), 2 wrong usage.\n";
+    text +=
+        "\nExit status: 0 written, 1 not written (cancelled, no answer, or the file could not be\n"
+        "written; the old file is left as it was), 2 wrong usage.\n";
     return text;
 }
 
@@ -80,15 +81,22 @@ int fromFlags(int argc, char** argv) {
     std::string device, port, irq, dma;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        std::string* target = arg == "--device" ? &device : arg == "--port" ? &port : arg == "--irq" ? &irq
-                            : arg == "--dma" ? &dma : nullptr;
+        std::string* target = arg == "--device" ? &device
+                              : arg == "--port" ? &port
+                              : arg == "--irq"  ? &irq
+                              : arg == "--dma"  ? &dma
+                                                : nullptr;
         std::string value;
         if (!target) {
             std::size_t eq = arg.find('=');
             std::string name = arg.substr(0, eq);
-            target = name == "--device" ? &device : name == "--port" ? &port : name == "--irq" ? &irq
-                   : name == "--dma" ? &dma : nullptr;
-            if (!target || eq == std::string::npos) return usageError("unknown argument \"" + printableAnswer(arg) + "\"");
+            target = name == "--device" ? &device
+                     : name == "--port" ? &port
+                     : name == "--irq"  ? &irq
+                     : name == "--dma"  ? &dma
+                                        : nullptr;
+            if (!target || eq == std::string::npos)
+                return usageError("unknown argument \"" + printableAnswer(arg) + "\"");
             value = arg.substr(eq + 1);
         } else {
             if (i + 1 >= argc) return usageError(arg + " needs a value");
@@ -104,8 +112,7 @@ int fromFlags(int argc, char** argv) {
     MseConfig config;
     config.device = std::uint16_t(number);
     if (number == 0) {
-        if (!port.empty() || !irq.empty() || !dma.empty())
-            return usageError("no sound has no port, IRQ or DMA to set");
+        if (!port.empty() || !irq.empty() || !dma.empty()) return usageError("no sound has no port, IRQ or DMA to set");
         return save(config);
     }
     const SoundDevice& d = kSoundDevices[number - 1];
@@ -128,8 +135,9 @@ bool ask(const std::string& question, const std::string& fallback, std::string& 
         std::printf("\n");
         std::fflush(stdout);
         std::string why = got == MenuAnswer::cancelled ? "cancelled"
-                        : got == MenuAnswer::tooLong  ? "an answer longer than " + std::to_string(kMaxAnswer) + " characters"
-                                                      : "no answer (end of input)";
+                          : got == MenuAnswer::tooLong
+                              ? "an answer longer than " + std::to_string(kMaxAnswer) + " characters"
+                              : "no answer (end of input)";
         std::fprintf(stderr, "%s: %s; %s is left as it was\n", kProgram, why.c_str(), configFile().c_str());
         return false;
     }

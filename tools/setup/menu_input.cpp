@@ -37,9 +37,10 @@ MenuAnswer plainLine(std::string& answer, std::size_t maxLength) {
     bool escape = false;
     for (;;) {
         int c = std::getchar();
-        if (c == EOF) return answer.empty() && !escape ? MenuAnswer::endOfInput
-                             : escape             ? MenuAnswer::cancelled
-                                                  : MenuAnswer::given;
+        if (c == EOF)
+            return answer.empty() && !escape ? MenuAnswer::endOfInput
+                   : escape                  ? MenuAnswer::cancelled
+                                             : MenuAnswer::given;
         if (c == '\n') return escape ? MenuAnswer::cancelled : MenuAnswer::given;
         if (c == kEscape) escape = true;
         if (answer.size() == maxLength) return MenuAnswer::tooLong;

@@ -19,7 +19,7 @@ bool parseNumber(const std::string& text, int base, long& value) {
     if (text.empty() || text.size() > 8) return false;
     value = 0;
     for (char c : text) {
-        int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+        int digit = std::isdigit(static_cast<unsigned char>(c))                    ? c - '0'
                     : (base == 16 && std::isxdigit(static_cast<unsigned char>(c))) ? std::tolower(c) - 'a' + 10
                                                                                    : -1;
         if (digit < 0) return false;

@@ -11,9 +11,9 @@ struct SoundDevice {
     const char* name;        // shown in the menu and written into the driver file
     const char* driverFile;  // opened by the engine from the current directory
     DeviceFormat format;
-    std::uint16_t port;      // usual base port
-    std::uint8_t irq;        // usual IRQ
-    std::uint8_t dma;        // usual DMA channel
+    std::uint16_t port;  // usual base port
+    std::uint8_t irq;    // usual IRQ
+    std::uint8_t dma;    // usual DMA channel
 };
 
 // Index i is device number i + 1 in "MSE.CFG".

@@ -50,13 +50,13 @@ void frame(const Box& b) {
 // A tiny 3x5 pixel alphabet for the panels' labels, drawn point by point: the big font would
 // not fit. Each letter is five rows of three pixels, '#' set.
 const char* glyph3x5(char c) {
-    static const char* const letters[26] = {
-        ".#.#.#####.##.#", "##.#.###.#.###.", ".###..#..#...##", "##.#.##.##.###.", "####..##.#..###",
-        "####..##.#..#..", ".###..#.##.#.##", "#.##.#####.##.#", "###.#..#..#.###", "..#..#..##.#.#.",
-        "#.##.###.#.##.#", "#..#..#..#..###", "#.########.##.#", "##.#.##.##.##.#", ".#.#.##.##.#.#.",
-        "##.#.###.#..#..", ".#.#.##.###..##", "##.#.###.#.##.#", ".###...#...###.", "###.#..#..#..#.",
-        "#.##.##.##.####", "#.##.##.##.#.#.", "#.##.########.#", "#.##.#.#.#.##.#", "#.##.#.#..#..#.",
-        "###..#.#.#..###"};
+    static const char* const letters[26] = {".#.#.#####.##.#", "##.#.###.#.###.", ".###..#..#...##", "##.#.##.##.###.",
+                                            "####..##.#..###", "####..##.#..#..", ".###..#.##.#.##", "#.##.#####.##.#",
+                                            "###.#..#..#.###", "..#..#..##.#.#.", "#.##.###.#.##.#", "#..#..#..#..###",
+                                            "#.########.##.#", "##.#.##.##.##.#", ".#.#.##.##.#.#.", "##.#.###.#..#..",
+                                            ".#.#.##.###..##", "##.#.###.#.##.#", ".###...#...###.", "###.#..#..#..#.",
+                                            "#.##.##.##.####", "#.##.##.##.#.#.", "#.##.########.#", "#.##.#.#.#.##.#",
+                                            "#.##.#.#..#..#.", "###..#.#.#..###"};
     return c >= 'A' && c <= 'Z' ? letters[c - 'A'] : nullptr;
 }
 
@@ -121,8 +121,8 @@ void drawScenery(std::uint32_t* seed) {
     }
     // The middle panel: bands, nested outlines and stars for the sprite to pass over.
     for (int y = kMiddle.top + 1; y < kMiddle.bottom; y += 8)
-        fillRect(kMiddle.left + 1, std::int16_t(y), kMiddle.right - 1, std::int16_t(std::min(y + 3, kMiddle.bottom - 1)),
-                 kStripeA);
+        fillRect(kMiddle.left + 1, std::int16_t(y), kMiddle.right - 1,
+                 std::int16_t(std::min(y + 3, kMiddle.bottom - 1)), kStripeA);
     for (int k = 0; k < 5; ++k)
         drawRect(std::int16_t(kMiddle.left + 12 + 8 * k), std::int16_t(kMiddle.top + 14 + 8 * k),
                  std::int16_t(kMiddle.right - 12 - 8 * k), std::int16_t(kMiddle.bottom - 14 - 8 * k),

@@ -24,7 +24,7 @@ void addShowcaseColours(Palette* palette) {
     for (int i = 0; i < 8; ++i) setEntry(palette, kBall + i, 20 + 6 * i, 4 + 4 * i, 2 + 3 * i);
     setEntry(palette, kFlagBlue, 0, 21, 42);
     setEntry(palette, kFlagYellow, 63, 51, 0);
-    const int hues[8][3] = {{63, 10, 10}, {63, 36, 0}, {63, 60, 8}, {12, 56, 12},
+    const int hues[8][3] = {{63, 10, 10}, {63, 36, 0},  {63, 60, 8},  {12, 56, 12},
                             {0, 50, 50},  {10, 24, 63}, {36, 14, 60}, {60, 20, 50}};
     for (int i = 0; i < 8; ++i) setEntry(palette, kRainbow + i, hues[i][0], hues[i][1], hues[i][2]);
     setEntry(palette, kPanel, 2, 6, 16);

@@ -9,10 +9,10 @@
 // The showcase's colours, 32 DAC entries from kShowcaseBase on.
 constexpr std::uint8_t kShowcaseBase = 224;
 enum ShowcaseColour : std::uint8_t {
-    kBall = kShowcaseBase,            // 8 shades, dark to light
+    kBall = kShowcaseBase,  // 8 shades, dark to light
     kFlagBlue = kShowcaseBase + 8,
     kFlagYellow = kShowcaseBase + 9,
-    kRainbow = kShowcaseBase + 10,    // 8 hues
+    kRainbow = kShowcaseBase + 10,  // 8 hues
     kPanel = kShowcaseBase + 18,
     kFrame = kShowcaseBase + 19,
     kStripeA = kShowcaseBase + 20,
@@ -20,10 +20,10 @@ enum ShowcaseColour : std::uint8_t {
     kFishBody = kShowcaseBase + 22,
     kFishFin = kShowcaseBase + 23,
     kFishEye = kShowcaseBase + 24,
-    kInk = kShowcaseBase + 25,        // near black
+    kInk = kShowcaseBase + 25,  // near black
     kSky = kShowcaseBase + 26,
     kStar = kShowcaseBase + 27,
-    kSeeThrough = kShowcaseBase + 31, // the sprites' transparent value, never drawn
+    kSeeThrough = kShowcaseBase + 31,  // the sprites' transparent value, never drawn
 };
 
 // Writes the 32 colours into `palette` from entry kShowcaseBase on.

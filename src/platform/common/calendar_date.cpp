@@ -38,8 +38,7 @@ bool digits(const std::string& text, std::size_t at, int count, int* value) {
 
 bool parseCalendarMoment(const std::string& text, std::uint32_t* seconds) {
     // YYYY-MM-DDTHH:MM:SS
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':')
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
         return false;
     int year, month, day, hour, minute, second;
     if (!digits(text, 0, 4, &year) || !digits(text, 5, 2, &month) || !digits(text, 8, 2, &day) ||

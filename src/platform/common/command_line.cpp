@@ -62,8 +62,9 @@ int printVersion(const char* program, ProgramLicence licence) {
     if (licence == ProgramLicence::mit)
         std::printf("License MIT: free to use, change and share. There is NO WARRANTY.\n");
     else
-        std::printf("License GPL-3.0-or-later as built, for it is linked with libimagequant; its own source\n"
-                    "code is under the MIT licence. There is NO WARRANTY.\n");
+        std::printf(
+            "License GPL-3.0-or-later as built, for it is linked with libimagequant; its own source\n"
+            "code is under the MIT licence. There is NO WARRANTY.\n");
     std::printf("Art, music and code made for this port by the Snorkelvisan developers.\n");
     return finishStdout(program);
 }
@@ -74,8 +75,7 @@ int printHelp(const char* program, const std::string& text) {
 }
 
 int usageError(const char* program, const std::string& message, int status) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program,
-                 message.c_str(), program);
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program, message.c_str(), program);
     return status;
 }
 

@@ -61,7 +61,11 @@ std::string cp437ToUtf8(const std::string& cp437) {
     std::string out;
     for (unsigned char b : cp437) {
         switch (b) {
-            case '\n': case '\r': case '\t': case '\b': case '\a': out += char(b); break;
+            case '\n':
+            case '\r':
+            case '\t':
+            case '\b':
+            case '\a': out += char(b); break;
             default: appendUtf8(out, cp437ToUnicode(b));
         }
     }

@@ -16,10 +16,11 @@ namespace {
 // Files of every data set, whatever the art in it: a folder holding none of them was not meant as
 // one (the user's home, the source tree), and saying so beats the DOS message about the first one.
 const char* const kDataSetFiles[] = {
-    "indi1.spr", "indi2.spr", "d_indi1.spr", "cp1.spr", "cp2.spr", "cp3.spr", "d_indi2.spr", "d_indi3.spr",
-    "d_indi4.spr", "a.sci", "EN.sci", "tva.sci", "tre.sci", "indianer.sci", "fyra.sci", "fem.sci", "6.sci",
-    "sju.sci", "atta.sci", "nio.sci", "tio.sci", "sma.sci", "indiabak.sci", "nalle.sci", "inrbild.sci",
-    "font.sci", "vup-indi.gdm", "GUS.MSE", "SB1X.MSE", "SB2X.MSE", "SBPRO.MSE", "SB16.MSE", "PAS.MSE",
+    "indi1.spr",   "indi2.spr",    "d_indi1.spr", "cp1.spr",     "cp2.spr",  "cp3.spr",      "d_indi2.spr",
+    "d_indi3.spr", "d_indi4.spr",  "a.sci",       "EN.sci",      "tva.sci",  "tre.sci",      "indianer.sci",
+    "fyra.sci",    "fem.sci",      "6.sci",       "sju.sci",     "atta.sci", "nio.sci",      "tio.sci",
+    "sma.sci",     "indiabak.sci", "nalle.sci",   "inrbild.sci", "font.sci", "vup-indi.gdm", "GUS.MSE",
+    "SB1X.MSE",    "SB2X.MSE",     "SBPRO.MSE",   "SB16.MSE",    "PAS.MSE",
 };
 
 // The installed library serves other people's programs, which bring files of their own: there any

@@ -9,8 +9,8 @@ namespace {
 constexpr int kWords = 16;
 std::mutex lock;
 std::uint16_t words[kWords];
-int head = 0;  // next word to read
-int tail = 0;  // next free word
+int head = 0;          // next word to read
+int tail = 0;          // next free word
 int pendingScan = -1;  // the scan code still owed for an extended key already half read
 
 }  // namespace

@@ -13,11 +13,11 @@
 enum class OutputKind { file, folder };
 
 struct OutputPlace {
-    std::string name;      // as given, for messages
-    std::string target;    // where the output ends: the name, or the file its links lead to
-    bool direct = false;   // an existing device, FIFO or socket: written straight into
-    bool exists = false;   // a regular file or folder is there, to be replaced
-    unsigned mode = 0;     // an existing regular file's permission bits, which the new one keeps
+    std::string name;     // as given, for messages
+    std::string target;   // where the output ends: the name, or the file its links lead to
+    bool direct = false;  // an existing device, FIFO or socket: written straight into
+    bool exists = false;  // a regular file or folder is there, to be replaced
+    unsigned mode = 0;    // an existing regular file's permission bits, which the new one keeps
     // What the place is, to tell two names for one file: of the file when it is there, else of
     // the folder it would be made in, with `leaf` its name there.
     std::uint64_t device = 0, inode = 0;

@@ -12,7 +12,7 @@ enum class Kind {
     missing,  // nothing of that name
     regular,  // a regular file
     folder,
-    other,    // a device, FIFO, socket: written straight into
+    other,  // a device, FIFO, socket: written straight into
 };
 
 struct Found {

@@ -10,10 +10,10 @@
 constexpr int kShownPictureBytes = 64000;
 
 struct ShownScreen {
-    std::uint8_t mode;                         // kModeGraphics or kModeText
-    std::uint8_t memory[kShownPictureBytes];   // mode 13h only; left as it was in text mode
+    std::uint8_t mode;                        // kModeGraphics or kModeText
+    std::uint8_t memory[kShownPictureBytes];  // mode 13h only; left as it was in text mode
     std::uint8_t dac[256][3];
-    TextScreen text;                           // mode 03h only; left as it was in mode 13h
+    TextScreen text;  // mode 03h only; left as it was in mode 13h
 };
 
 // Program's thread, where it waits or tests (each read of the retrace bit, each delay, key test

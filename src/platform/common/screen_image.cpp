@@ -36,13 +36,12 @@ std::uint32_t dacEntryToPixel(const std::uint8_t entry[3]) {
            std::uint32_t(dacComponentTo8(entry[1])) << 8 | dacComponentTo8(entry[2]);
 }
 
-void graphicsImage(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out,
-                   int pitchPixels) {
+void graphicsImage(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out, int pitchPixels) {
     graphicsImagePart(indices, dac, out, pitchPixels, ScreenRect{0, 0, kGraphicsWidth, kGraphicsHeight});
 }
 
-void graphicsImagePart(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out,
-                       int pitchPixels, const ScreenRect& part) {
+void graphicsImagePart(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out, int pitchPixels,
+                       const ScreenRect& part) {
     std::uint32_t colour[256];
     for (int i = 0; i < 256; ++i) colour[i] = dacEntryToPixel(dac[i]);
     for (int y = part.y; y < part.y + part.height; ++y) {
@@ -77,9 +76,7 @@ void textImageCells(const TextScreen& text, bool cursorShown, std::uint32_t* out
     }
 }
 
-bool cursorShownAt(std::int64_t nsSinceStart) {
-    return (nsSinceStart / kCursorHalfPeriodNs) % 2 == 0;
-}
+bool cursorShownAt(std::int64_t nsSinceStart) { return (nsSinceStart / kCursorHalfPeriodNs) % 2 == 0; }
 
 std::int64_t nextCursorChange(std::int64_t nsSinceStart) {
     return (nsSinceStart / kCursorHalfPeriodNs + 1) * kCursorHalfPeriodNs;

@@ -21,11 +21,10 @@ std::uint32_t dacEntryToPixel(const std::uint8_t entry[3]);
 
 // The mode 13h picture: `indices` (64000 bytes, row-major 320x200) through `dac` (256 entries)
 // into `out` (64000 pixels of 0xFFRRGGBB, rows `pitchPixels` apart, pitchPixels >= 320).
-void graphicsImage(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out,
-                   int pitchPixels);
+void graphicsImage(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out, int pitchPixels);
 // The same for the pixels of `part` only (in picture pixels, inside 320x200).
-void graphicsImagePart(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out,
-                       int pitchPixels, const ScreenRect& part);
+void graphicsImagePart(const std::uint8_t* indices, const std::uint8_t (*dac)[3], std::uint32_t* out, int pitchPixels,
+                       const ScreenRect& part);
 
 // The text screen in 9x16 cells into `out` (720x400 pixels of 0xFFRRGGBB, rows `pitchPixels`
 // apart, pitchPixels >= 720): each cell's glyph in its attribute's foreground colour on its

@@ -38,8 +38,7 @@ ScreenRect wholeNumbers(int width, int height, int sourceWidth, int sourceHeight
             double off = std::abs(std::log(double(sy) / sx / tallness));
             bool near = off <= nearEnough + 1e-9;
             long area = long(sx) * sy, bestArea = long(bestX) * bestY;
-            bool better = bestX == 0 || (near && !bestNear) ||
-                          (near && bestNear && area > bestArea) ||
+            bool better = bestX == 0 || (near && !bestNear) || (near && bestNear && area > bestArea) ||
                           (!near && !bestNear && (off < bestOff - 1e-9 || (off < bestOff + 1e-9 && area > bestArea)));
             if (better) {
                 bestX = sx;
@@ -185,8 +184,8 @@ ScreenRect scalerReach(const Scaler& s, const ScreenRect& part) {
     return ScreenRect{j0, i0, j1 - j0 + 1, i1 - i0 + 1};
 }
 
-void scalePicturePart(Scaler& s, const std::uint32_t* source, int sourcePitch, std::uint32_t* target,
-                      int targetPitch, const ScreenRect& part) {
+void scalePicturePart(Scaler& s, const std::uint32_t* source, int sourcePitch, std::uint32_t* target, int targetPitch,
+                      const ScreenRect& part) {
     const int tw = s.targetWidth;
     const int j0 = std::max(part.x, 0), j1 = std::min(part.x + part.width, tw);
     const int i0 = std::max(part.y, 0), i1 = std::min(part.y + part.height, s.targetHeight);
@@ -203,7 +202,8 @@ void scalePicturePart(Scaler& s, const std::uint32_t* source, int sourcePitch, s
             // Each target column its first source column, then the few that blend two.
             const int* first = columns.first.data();
             for (int j = j0; j < j1; ++j) to[j] = from[first[j]];
-            for (auto m = std::lower_bound(s.blended.begin(), s.blended.end(), j0); m != s.blended.end() && *m < j1; ++m) {
+            for (auto m = std::lower_bound(s.blended.begin(), s.blended.end(), j0); m != s.blended.end() && *m < j1;
+                 ++m) {
                 const std::uint32_t* p = from + first[*m];
                 to[*m] = mix(p[0], p[1], s.firstWeight[std::size_t(*m)]);
             }

@@ -36,9 +36,9 @@ ScreenRect scaledRect(int width, int height, int sourceWidth, int sourceHeight, 
 // pixel's colour, and only a pixel where two meet is a blend. Each target's weights sum to 256;
 // each source pixel's weights over all targets sum to 256 * target / source within 2.
 struct AxisWeights {
-    std::vector<int> first;            // per target pixel: its first source pixel
-    std::vector<int> count;            // per target pixel: how many source pixels it takes (>= 1)
-    std::vector<int> offset;           // per target pixel: where its weights start in `weights`
+    std::vector<int> first;   // per target pixel: its first source pixel
+    std::vector<int> count;   // per target pixel: how many source pixels it takes (>= 1)
+    std::vector<int> offset;  // per target pixel: where its weights start in `weights`
     std::vector<std::uint16_t> weights;
 };
 // Empty when either side is 0 or less.
@@ -71,8 +71,7 @@ void scalerPrepare(Scaler& scaler, int sourceWidth, int sourceHeight, int target
 // Scales `source` (sourceWidth x sourceHeight pixels, rows `sourcePitch` pixels apart) into
 // `target` (the top-left pixel of a targetWidth x targetHeight rectangle, rows `targetPitch`
 // pixels apart). The caller owns both buffers.
-void scalePicture(Scaler& scaler, const std::uint32_t* source, int sourcePitch, std::uint32_t* target,
-                  int targetPitch);
+void scalePicture(Scaler& scaler, const std::uint32_t* source, int sourcePitch, std::uint32_t* target, int targetPitch);
 
 // The part of the target rectangle (from its top-left pixel) whose pixels take anything from the
 // source pixels in `sourcePart`: what must be drawn again when only those source pixels changed.

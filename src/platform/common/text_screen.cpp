@@ -30,7 +30,9 @@ void textWrite(TextScreen& s, const std::string& cp437) {
         switch (b) {
             case '\n': newLine(s); break;
             case '\r': s.cursorColumn = 0; break;
-            case '\b': if (s.cursorColumn > 0) --s.cursorColumn; break;
+            case '\b':
+                if (s.cursorColumn > 0) --s.cursorColumn;
+                break;
             case '\a': break;
             case '\t': {
                 int next = (s.cursorColumn / 8 + 1) * 8;

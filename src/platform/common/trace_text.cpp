@@ -23,8 +23,10 @@ std::string traceShownText(const std::string& cp437) {
     for (unsigned char b : cp437) {
         if (b == '\n') shown += "\\n";
         else if (b == '\r') shown += "\\r";
-        else if (b == '\\' || b == '"') { shown += '\\'; shown += char(b); }
-        else appendUtf8(shown, cp437ToUnicode(b));
+        else if (b == '\\' || b == '"') {
+            shown += '\\';
+            shown += char(b);
+        } else appendUtf8(shown, cp437ToUnicode(b));
     }
     return shown;
 }

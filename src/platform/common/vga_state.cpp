@@ -11,15 +11,13 @@ VgaState vga;
 
 void biosDefaultPalette(std::uint8_t out[256][3]) {
     static const std::uint8_t cga[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
     static const std::uint8_t greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
     // Nine hue circles: three intensities, each at three saturations; five levels each, low to high.
-    static const std::uint8_t levels[9][5] = {
-        {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-        {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-        {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+    static const std::uint8_t levels[9][5] = {{0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+                                              {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+                                              {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
     std::memcpy(out, cga, sizeof cga);
     for (int i = 0; i < 16; ++i) out[16 + i][0] = out[16 + i][1] = out[16 + i][2] = greys[i];
     int e = 32;
@@ -27,7 +25,10 @@ void biosDefaultPalette(std::uint8_t out[256][3]) {
         // Around the circle: blue, magenta, red, yellow, green, cyan, back towards blue.
         const int up[4] = {1, 2, 3, 4}, down[4] = {3, 2, 1, 0};
         auto put = [&](int r, int g, int b) {
-            out[e][0] = l[r]; out[e][1] = l[g]; out[e][2] = l[b]; ++e;
+            out[e][0] = l[r];
+            out[e][1] = l[g];
+            out[e][2] = l[b];
+            ++e;
         };
         put(0, 0, 4);
         for (int k : up) put(k, 0, 4);
@@ -69,8 +70,14 @@ void vgaModelSetDacBlock(std::uint8_t first, std::uint16_t count, const std::uin
 
 void vgaModelOut(std::uint16_t port, std::uint8_t value) {
     switch (port) {
-        case 0x3C8: vga.writeIndex = value; vga.writeComponent = 0; break;
-        case 0x3C7: vga.readIndex = value; vga.readComponent = 0; break;
+        case 0x3C8:
+            vga.writeIndex = value;
+            vga.writeComponent = 0;
+            break;
+        case 0x3C7:
+            vga.readIndex = value;
+            vga.readComponent = 0;
+            break;
         case 0x3C9:
             // The DAC takes an entry once its third component has arrived.
             vga.pendingWrite[vga.writeComponent++] = value & 0x3F;
@@ -78,7 +85,7 @@ void vgaModelOut(std::uint16_t port, std::uint8_t value) {
                 std::memcpy(vga.dac[vga.writeIndex], vga.pendingWrite, 3);
                 ++vga.writeIndex;
                 vga.writeComponent = 0;
-                        }
+            }
             break;
         default: break;
     }
@@ -93,9 +100,7 @@ std::uint8_t vgaModelInDac() {
     return v;
 }
 
-bool retraceActiveAt(std::int64_t ns) {
-    return ns % kRefreshPeriodNs < kRetraceActiveNs;
-}
+bool retraceActiveAt(std::int64_t ns) { return ns % kRefreshPeriodNs < kRetraceActiveNs; }
 
 std::int64_t nextRetraceChange(std::int64_t ns) {
     std::int64_t periodStart = ns - ns % kRefreshPeriodNs;

@@ -12,12 +12,12 @@ constexpr std::uint8_t kModeGraphics = 0x13;
 constexpr std::uint8_t kModeText = 0x03;
 
 // Mode 13h refreshes 70.086 times a second; the retrace bit is set for the start of each period.
-constexpr std::int64_t kRefreshPeriodNs = 14268190;   // 1e9 / 70.086
-constexpr std::int64_t kRetraceActiveNs = 635000;     // about 20 of the 449 scan lines
+constexpr std::int64_t kRefreshPeriodNs = 14268190;  // 1e9 / 70.086
+constexpr std::int64_t kRetraceActiveNs = 635000;    // about 20 of the 449 scan lines
 
 struct VgaState {
-    std::uint8_t memory[65536];   // segment A000h
-    std::uint8_t dac[256][3];     // 6-bit components
+    std::uint8_t memory[65536];  // segment A000h
+    std::uint8_t dac[256][3];    // 6-bit components
     std::uint8_t mode;
     TextScreen text;
     // DAC port protocol: index registers and the component counter (0 red, 1 green, 2 blue).

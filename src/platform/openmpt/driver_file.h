@@ -23,7 +23,7 @@ struct DeviceFormat {
 //  54   1        bits per sample
 //  55   1        channels
 constexpr char kDriverIdentification[16] = {'S', 'N', 'O', 'R', 'K', 'E', 'L', 'V',
-                                             'I', 'S', 'A', 'N', ' ', 'M', 'S', 'E'};
+                                            'I', 'S', 'A', 'N', ' ', 'M', 'S', 'E'};
 constexpr std::uint16_t kDriverLayoutVersion = 1;
 constexpr std::size_t kDriverNameSize = 32;
 constexpr std::size_t kDriverFileSize = 56;

@@ -14,15 +14,15 @@ constexpr std::size_t kMaxModuleBytes = 64u << 20;
 
 struct EngineCore {
     bool driverOpen = false;
-    SongPlayer player;                  // holds the device format once a driver is open
+    SongPlayer player;  // holds the device format once a driver is open
     bool songLoaded = false;
     bool mixing = false;
-    bool songPlaying = false;           // enginePlay since the song was loaded, and no halt since
-    bool songCues = false;              // the song has a note that can end a beat wait
+    bool songPlaying = false;  // enginePlay since the song was loaded, and no halt since
+    bool songCues = false;     // the song has a note that can end a beat wait
     std::uint8_t meters[kGdmChannels] = {};
     std::uint8_t position = 0;
     bool standInRunning = false;
-    std::int64_t standInStartNs = 0;    // on the glue's clock
+    std::int64_t standInStartNs = 0;  // on the glue's clock
     std::int64_t standInNextTick = 0;
 };
 

@@ -115,8 +115,7 @@ void deviceRenderSong(std::int16_t* out, int frames) {
 }
 
 std::uint8_t engineOpenDriver(const char* driverFile, std::uint32_t offset, std::uint8_t mixRate,
-                              std::uint16_t bufferSize, std::uint16_t* basePort, std::uint8_t* irq,
-                              std::uint8_t* dma) {
+                              std::uint16_t bufferSize, std::uint16_t* basePort, std::uint8_t* irq, std::uint8_t* dma) {
     deviceClose();
     std::uint8_t result = coreReadDriver(driverFile);
     if (result == 0 && !deviceOpen()) {

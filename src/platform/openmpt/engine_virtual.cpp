@@ -21,12 +21,12 @@ constexpr std::int64_t kSinkBatchFrames = 4096;
 
 struct VirtualEngine {
     std::int64_t mixStartNs = 0;
-    std::deque<EngineEvent> pending;          // rendered, not yet heard
-    std::vector<std::int16_t> unheard;        // rendered sound from frame `unheardFrame` on
+    std::deque<EngineEvent> pending;    // rendered, not yet heard
+    std::vector<std::int16_t> unheard;  // rendered sound from frame `unheardFrame` on
     std::int64_t unheardFrame = 0;
     EngineAudioSink sink = nullptr;
     void* sinkContext = nullptr;
-    std::int64_t lastCallNs = 0;              // virtual time of the last engine call
+    std::int64_t lastCallNs = 0;  // virtual time of the last engine call
 };
 
 VirtualEngine ve;
@@ -40,9 +40,7 @@ std::int64_t frameHeardAt(std::int64_t ns) {
     return (ns - ve.mixStartNs) * rate() / 1000000000;
 }
 // The virtual time at which frame `frame` is heard.
-std::int64_t nsOfFrame(std::int64_t frame) {
-    return ve.mixStartNs + (frame * 1000000000 + rate() - 1) / rate();
-}
+std::int64_t nsOfFrame(std::int64_t frame) { return ve.mixStartNs + (frame * 1000000000 + rate() - 1) / rate(); }
 
 void keepEvent(void*, const EngineEvent& event) { ve.pending.push_back(event); }
 
@@ -154,8 +152,7 @@ void engineVirtualRenderUpTo(std::int64_t ns) {
 }
 
 std::uint8_t engineOpenDriver(const char* driverFile, std::uint32_t offset, std::uint8_t mixRate,
-                              std::uint16_t bufferSize, std::uint16_t* basePort, std::uint8_t* irq,
-                              std::uint8_t* dma) {
+                              std::uint16_t bufferSize, std::uint16_t* basePort, std::uint8_t* irq, std::uint8_t* dma) {
     noticeNewRun();
     std::uint8_t result = coreReadDriver(driverFile);
     coreTraceDriverResult(driverFile, offset, mixRate, bufferSize, basePort, irq, dma, result);

@@ -21,7 +21,7 @@ std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8
 
 // One pattern from `at` to `end` (exclusive, already inside the file).
 std::array<std::vector<GdmNoteStart>, kGdmRowsPerPattern> readPattern(const std::uint8_t* data, std::size_t at,
-                                                                       std::size_t end) {
+                                                                      std::size_t end) {
     std::array<std::vector<GdmNoteStart>, kGdmRowsPerPattern> rows;
     for (int row = 0; row < kGdmRowsPerPattern && at < end; ++row) {
         while (at < end) {
@@ -95,7 +95,9 @@ bool patternCanReach(const GdmSong& song, std::size_t pattern, std::uint8_t chan
             // plays the channel's last, which depends on the order of play (and 64 before any),
             // so it may reach any volume.
             int v = n.volume;
-            if (v < 0) v = n.sample != 0 && n.sample <= song.sampleVolumes.size() ? song.sampleVolumes[n.sample - 1u] : kMaxVolume;
+            if (v < 0)
+                v = n.sample != 0 && n.sample <= song.sampleVolumes.size() ? song.sampleVolumes[n.sample - 1u]
+                                                                           : kMaxVolume;
             if (v >= volume) return true;
         }
     return false;

@@ -22,8 +22,8 @@ struct GdmNoteStart {
 };
 
 struct GdmSong {
-    std::vector<std::uint8_t> orders;                       // pattern numbers, 254/255 markers kept
-    std::vector<std::uint8_t> sampleVolumes;                // per sample (index 0 = sample 1), 0..64
+    std::vector<std::uint8_t> orders;         // pattern numbers, 254/255 markers kept
+    std::vector<std::uint8_t> sampleVolumes;  // per sample (index 0 = sample 1), 0..64
     std::vector<std::array<std::vector<GdmNoteStart>, kGdmRowsPerPattern>> patterns;
 };
 

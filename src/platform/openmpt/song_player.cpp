@@ -38,10 +38,12 @@ void emitRowNotes(SongPlayer& p, std::int32_t pattern, std::int32_t row, std::in
         if (n.sample != 0) p.channelSample[n.channel] = n.sample;
         std::uint8_t sample = p.channelSample[n.channel];
         int volume = n.volume;
-        if (volume < 0) volume = sample != 0 && sample <= p.gdm.sampleVolumes.size() ? p.gdm.sampleVolumes[sample - 1u] : 64;
+        if (volume < 0)
+            volume = sample != 0 && sample <= p.gdm.sampleVolumes.size() ? p.gdm.sampleVolumes[sample - 1u] : 64;
         // A tick lasts 2.5 / tempo seconds.
         std::int64_t delay = std::int64_t(n.delayTicks) * p.format.rate * 5 / (2 * tempo);
-        sink.emit(sink.context, EngineEvent{chunkFrame + delay, EngineEventKind::note, n.channel, std::uint8_t(volume)});
+        sink.emit(sink.context,
+                  EngineEvent{chunkFrame + delay, EngineEventKind::note, n.channel, std::uint8_t(volume)});
     }
 }
 
@@ -50,13 +52,11 @@ void emitRowNotes(SongPlayer& p, std::int32_t pattern, std::int32_t row, std::in
 int songLoad(SongPlayer& player, const std::uint8_t* data, std::size_t size) {
     songDrop(player);
     int error = 0;
-    openmpt_module* module = openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent, nullptr,
-                                                                 openmpt_error_func_ignore, nullptr, &error, nullptr,
-                                                                 nullptr);
+    openmpt_module* module = openmpt_module_create_from_memory2(
+        data, size, openmpt_log_func_silent, nullptr, openmpt_error_func_ignore, nullptr, &error, nullptr, nullptr);
     if (!module) return 1;
     openmpt_module_set_repeat_count(module, -1);
-    if (ditherSetting >= 0)
-        openmpt_module_ctl_set_integer(module, "dither", ditherSetting);
+    if (ditherSetting >= 0) openmpt_module_ctl_set_integer(module, "dither", ditherSetting);
     player.module = module;
     player.gdm = parseGdmSong(data, size);
     player.playing = false;
@@ -96,7 +96,8 @@ void songRender(SongPlayer& p, std::int16_t* out, int frames, const EngineEventS
         int n = std::min(frames, kRenderChunkFrames);
         int got = 0;
         if (p.playing && p.module) {
-            got = int(openmpt_module_read_interleaved_stereo(p.module, std::int32_t(p.format.rate), std::size_t(n), out));
+            got =
+                int(openmpt_module_read_interleaved_stereo(p.module, std::int32_t(p.format.rate), std::size_t(n), out));
             std::int32_t order = openmpt_module_get_current_order(p.module);
             std::int32_t row = openmpt_module_get_current_row(p.module);
             if (order != p.lastOrder || row != p.lastRow) {

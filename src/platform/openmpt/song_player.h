@@ -33,8 +33,8 @@ struct SongPlayer {
     GdmSong gdm;
     DeviceFormat format;
     bool playing = false;
-    std::int64_t frame = 0;             // output frames rendered since mixing began
-    std::int32_t lastOrder = -1;        // order and row of the last chunk rendered
+    std::int64_t frame = 0;       // output frames rendered since mixing began
+    std::int32_t lastOrder = -1;  // order and row of the last chunk rendered
     std::int32_t lastRow = -1;
     std::uint8_t channelSample[kGdmChannels] = {};
 };

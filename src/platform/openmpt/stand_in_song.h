@@ -14,9 +14,9 @@ constexpr std::uint8_t kStandInBeatVolume = 64;
 // The counting sequence lowers the beat channel's meter by one before it compares it with 3, so a
 // note quieter than this never ends its wait.
 constexpr std::uint8_t kCueVolume = 4;
-constexpr std::int64_t kStandInBeatNs = 500000000;      // one beat every 500 ms
-constexpr std::int64_t kStandInBeatsPerOrder = 10;      // an order lasts 5 s
-constexpr std::int64_t kStandInOrders = 12;             // then the song wraps
+constexpr std::int64_t kStandInBeatNs = 500000000;  // one beat every 500 ms
+constexpr std::int64_t kStandInBeatsPerOrder = 10;  // an order lasts 5 s
+constexpr std::int64_t kStandInOrders = 12;         // then the song wraps
 
 // Time of beat `tick` (0, 1, 2 ...) from the start of the stand-in song, in nanoseconds.
 inline std::int64_t standInTickNs(std::int64_t tick) { return tick * kStandInBeatNs; }

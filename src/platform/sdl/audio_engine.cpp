@@ -55,8 +55,8 @@ struct SdlDevice {
     std::atomic<std::int32_t> callbackFrames{0};
     std::atomic<std::int64_t> renderedFrames{0};
     std::atomic<std::int64_t> pacedCallbackNs{0};  // when it would have run, had it not waited
-    std::atomic<bool> rampAhead{false};  // the song's last frames fading out are still ahead
-    std::atomic<std::int64_t> rampHandedNs{-1};  // when a callback handed them over
+    std::atomic<bool> rampAhead{false};            // the song's last frames fading out are still ahead
+    std::atomic<std::int64_t> rampHandedNs{-1};    // when a callback handed them over
 
     // The audio thread's (reset under the device's lock): the frames handed to SDL, and the recent
     // callbacks' times less the time of the frames handed before them.
@@ -262,6 +262,5 @@ void deviceRestUntil(std::int64_t untilNs) {
     windowCheckQuit();
     std::int64_t now = steadyNs();
     untilNs = std::min(untilNs, now + kLongestRestNs);
-    if (untilNs > now)
-        windowSleepUntil(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(untilNs)));
+    if (untilNs > now) windowSleepUntil(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(untilNs)));
 }

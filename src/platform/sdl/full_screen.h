@@ -9,7 +9,7 @@ struct SDL_Window;
 
 struct FullScreen {
     bool on = false;
-    bool byWindowManager = false;  // how it was entered, so that it is left the same way
+    bool byWindowManager = false;             // how it was entered, so that it is left the same way
     int x = 0, y = 0, width = 0, height = 0;  // the window before it went full screen
 };
 

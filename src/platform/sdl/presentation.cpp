@@ -34,7 +34,8 @@ bool presentByRenderer(Presenter& p, bool force) {
     if (width <= 0 || height <= 0) return false;
     if (!p.frameTexture || p.frameTextureWidth != width || p.frameTextureHeight != height) {
         if (p.frameTexture) SDL_DestroyTexture(p.frameTexture);
-        p.frameTexture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        p.frameTexture =
+            SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         p.frameTextureWidth = width;
         p.frameTextureHeight = height;
         p.drawnSurface = nullptr;  // a new texture holds nothing yet

@@ -19,11 +19,11 @@ struct SDL_Texture;
 // window system directly). Either way our scaler makes the window-sized frame, and only the parts
 // of it that changed are drawn and sent again.
 struct Presenter {
-    SDL_Window* window = nullptr;     // not owned
+    SDL_Window* window = nullptr;      // not owned
     SDL_Renderer* renderer = nullptr;  // only with a GPU
     SDL_Texture* frameTexture = nullptr;
     int frameTextureWidth = 0, frameTextureHeight = 0;
-    bool vsync = false;               // the renderer waits for the display's refresh
+    bool vsync = false;  // the renderer waits for the display's refresh
     // The screen last taken: publication `serial`, and the cursor's blink.
     ShownScreen screen;
     std::uint64_t serial = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The sound server's latency over libpulse (sound_server_latency.h). The server lists its streams every
-// quarter of a second (more often at first); ours is the one whose application.process.id (its own or its client's) is this process.
+// quarter of a second (more often at first); ours is the one whose application.process.id (its own or its client's) is
+// this process.
 // - PulseAudio says how much of ours it holds (buffer_usec: what SDL has written and the server
 //   has not yet mixed) and how far ahead of playing the sink runs (sink_usec), at a moment of no
 //   relation to SDL's callbacks: the buffer falls by the sink's blocks between SDL's writes and
@@ -28,7 +29,7 @@ namespace {
 constexpr pa_usec_t kAskFirstEveryUs = 20000;
 constexpr int kFirstAsks = 50;
 constexpr pa_usec_t kAskEveryUs = 250000;
-constexpr int kSamples = 32;  // PulseAudio's answers of the last second or more
+constexpr int kSamples = 32;                             // PulseAudio's answers of the last second or more
 constexpr std::int64_t kLongestBelievedNs = 1000000000;  // more is a server still starting up
 
 struct ServerLatency {
@@ -45,8 +46,8 @@ struct ServerLatency {
     int asks = 0;
     bool found = false;
     pa_usec_t buffer = 0, sink = 0, sinkLatency = 0;
-    std::int64_t targetFillNs = 0;  // pulse.attr.tlength of ours, on PipeWire
-    std::int64_t quantumNs = -1;    // the smallest node.latency of the graph's streams, on PipeWire
+    std::int64_t targetFillNs = 0;     // pulse.attr.tlength of ours, on PipeWire
+    std::int64_t quantumNs = -1;       // the smallest node.latency of the graph's streams, on PipeWire
     pa_usec_t samples[kSamples] = {};  // PulseAudio's recent answers, buffer_usec + sink_usec
     int sampleCount = 0;
 };

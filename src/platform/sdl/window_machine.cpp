@@ -71,12 +71,12 @@ const char* programName = "snorkelvisan";
 // Quit request and key arrival, for the demo thread's waits.
 std::mutex machineLock;
 std::condition_variable machineSignal;
-bool quitRequested = false;            // guarded by machineLock
-std::atomic<bool> quitFlag{false};     // the same, for a lock-free check
+bool quitRequested = false;         // guarded by machineLock
+std::atomic<bool> quitFlag{false};  // the same, for a lock-free check
 std::atomic<int> quitStatus{0};
 
 // The demo thread's end and its status.
-std::atomic<bool> demoEnded{false};    // set under machineLock, with machineSignal
+std::atomic<bool> demoEnded{false};  // set under machineLock, with machineSignal
 std::atomic<int> demoStatus{0};
 
 // Ctrl-C and SIGTERM: the handler only notes the status, which the main thread picks up at its
@@ -310,8 +310,7 @@ int readCommandLine(int argc, char** argv, WindowOptions* options) {
 }
 
 int noDisplay(const char* program, const char* reason) {
-    std::fprintf(stderr, "%s: no display available (SDL: %s); set DISPLAY or run under X11/Wayland\n", program,
-                 reason);
+    std::fprintf(stderr, "%s: no display available (SDL: %s); set DISPLAY or run under X11/Wayland\n", program, reason);
     return 1;
 }
 
@@ -403,8 +402,8 @@ int platformStart(int argc, char** argv, int (*entry)()) {
     // the main thread's wait through the window system, which fails once the window is gone.
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
-    SDL_Window* window = SDL_CreateWindow("Snorkelvisan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow("Snorkelvisan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, SDL_WINDOW_RESIZABLE);
     Hardware hw{window, Presenter{}, EventWait{}, FullScreen{}, {}};
     hw.presenter.shown.scaling = options.scaling;
     if (!window || !presenterOpen(hw.presenter, window, &error)) {

@@ -19,12 +19,11 @@ struct NamedKey {
 };
 
 const NamedKey kNamedKeys[] = {
-    {"enter", 0x28},  {"esc", 0x29},    {"backspace", 0x2A}, {"tab", 0x2B},  {"up", 0x52},
-    {"down", 0x51},   {"left", 0x50},   {"right", 0x4F},     {"home", 0x4A}, {"end", 0x4D},
-    {"pgup", 0x4B},   {"pgdn", 0x4E},   {"insert", 0x49},    {"delete", 0x4C},
-    {"f1", 0x3A},     {"f2", 0x3B},     {"f3", 0x3C},        {"f4", 0x3D},   {"f5", 0x3E},
-    {"f6", 0x3F},     {"f7", 0x40},     {"f8", 0x41},        {"f9", 0x42},   {"f10", 0x43},
-    {"f12", 0x45},
+    {"enter", 0x28}, {"esc", 0x29},  {"backspace", 0x2A}, {"tab", 0x2B},    {"up", 0x52},
+    {"down", 0x51},  {"left", 0x50}, {"right", 0x4F},     {"home", 0x4A},   {"end", 0x4D},
+    {"pgup", 0x4B},  {"pgdn", 0x4E}, {"insert", 0x49},    {"delete", 0x4C}, {"f1", 0x3A},
+    {"f2", 0x3B},    {"f3", 0x3C},   {"f4", 0x3D},        {"f5", 0x3E},     {"f6", 0x3F},
+    {"f7", 0x40},    {"f8", 0x41},   {"f9", 0x42},        {"f10", 0x43},    {"f12", 0x45},
 };
 
 // F11 toggles full screen in the window and never reaches the program there; scripted, it gives
@@ -61,7 +60,7 @@ bool namedKey(const std::string& text, BiosKey* key) {
 std::size_t utf8Length(const std::string& text, char32_t* character) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     if (text.empty()) return 0;
-    std::size_t length = p[0] < 0x80            ? 1
+    std::size_t length = p[0] < 0x80             ? 1
                          : (p[0] & 0xE0) == 0xC0 ? 2
                          : (p[0] & 0xF0) == 0xE0 ? 3
                          : (p[0] & 0xF8) == 0xF0 ? 4
@@ -136,7 +135,8 @@ bool parseScriptedKeys(const std::string& list, std::vector<VirtualKey>* keys, s
         if (!timeOf(time, limitNs, &ns)) {
             *error = "--keys takes milliseconds from 0 to " + std::to_string(limitNs / kNsPerMs) +
                      " (up to three decimals), each with an optional :KEY, separated by commas, such as "
-                     "500,12000:esc; not \"" + item + "\"";
+                     "500,12000:esc; not \"" +
+                     item + "\"";
             return false;
         }
         BiosKey key{' ', kSpaceScanCode};

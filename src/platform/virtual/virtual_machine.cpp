@@ -26,8 +26,8 @@ constexpr std::int64_t kPollCostNs = 1000;
 
 VirtualConfig config;
 std::int64_t nowNs = 0;
-std::uint64_t nextFrame = 1;      // retrace number of the next frame to hand out
-std::size_t nextKey = 0;          // index of the next scripted key to deliver
+std::uint64_t nextFrame = 1;  // retrace number of the next frame to hand out
+std::size_t nextKey = 0;      // index of the next scripted key to deliver
 std::vector<std::string> trace;
 RetraceReads retraceReads;
 

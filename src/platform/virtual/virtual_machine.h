@@ -21,11 +21,11 @@ struct VirtualKey {
 // would show it at that moment.
 struct VirtualFrame {
     std::int64_t atNs;
-    std::uint64_t index;              // retrace number since the run started
-    std::uint8_t mode;                // kModeGraphics or kModeText
-    const std::uint8_t* pixels;       // 64000 colour indices (mode 13h)
-    const std::uint8_t (*dac)[3];     // 256 entries of 6-bit components
-    const TextScreen* text;           // the text screen (mode 03h)
+    std::uint64_t index;           // retrace number since the run started
+    std::uint8_t mode;             // kModeGraphics or kModeText
+    const std::uint8_t* pixels;    // 64000 colour indices (mode 13h)
+    const std::uint8_t (*dac)[3];  // 256 entries of 6-bit components
+    const TextScreen* text;        // the text screen (mode 03h)
 };
 
 // A run that passes this much virtual time has hung (the whole demo takes under two minutes).
@@ -34,8 +34,8 @@ constexpr std::int64_t kVirtualTimeLimitNs = 20LL * 60 * 1000000000;
 constexpr std::uint32_t kVirtualCalendarStart = 857174400;
 
 struct VirtualConfig {
-    std::vector<VirtualKey> keys;     // in any order; handed out by time
-    bool echoConsole = false;         // also write console text to the standard output
+    std::vector<VirtualKey> keys;  // in any order; handed out by time
+    bool echoConsole = false;      // also write console text to the standard output
     bool recordTrace = true;
     // Also record every byte fill and block copy (see traceBlockOperations).
     bool traceBlockOperations = false;

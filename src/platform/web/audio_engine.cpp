@@ -24,10 +24,10 @@ void snv_sound_close();
 
 namespace {
 
-constexpr int kRingFrames = 16384;             // 370 ms at 44.1 kHz
-constexpr std::uint32_t kAheadFrames = 8192;    // rendered ahead of the worklet, 186 ms at 44.1 kHz
+constexpr int kRingFrames = 16384;            // 370 ms at 44.1 kHz
+constexpr std::uint32_t kAheadFrames = 8192;  // rendered ahead of the worklet, 186 ms at 44.1 kHz
 constexpr int kRenderFrames = 256;
-constexpr std::uint32_t kWorkletQuantum = 128;  // frames the worklet takes at a time
+constexpr std::uint32_t kWorkletQuantum = 128;     // frames the worklet takes at a time
 constexpr std::uint32_t kLongestRampFrames = 256;  // songStopRampFrames at 48 kHz: 240
 // The render thread's rest between two fills: the worklet takes about a quarter of what is ahead
 // meanwhile, and the player renders it again in one run, which costs it far less processor time
@@ -41,12 +41,12 @@ constexpr std::int64_t kFadeWaitNs = 100000000;  // longest wait for the worklet
 // Shared with the worklet and the page, which read and write it with Atomics at these offsets
 // (web_library.js, sound_worklet.js): five 32-bit words, then the ring of 16-bit stereo frames.
 struct SoundShared {
-    std::atomic<std::int32_t> state;         // 0 opening, 1 playing, -1 no audio (page)
-    std::atomic<std::uint32_t> writeFrame;   // frames written into the ring (render thread)
-    std::atomic<std::uint32_t> readFrame;    // frames the worklet has taken (worklet)
-    std::atomic<std::uint32_t> skipTo;       // the worklet jumps its read here when it is ahead
-    std::atomic<std::int32_t> latencyFrames; // from a frame taken to it being heard (page)
-    std::atomic<std::uint32_t> peak;         // the largest sample magnitude played (worklet)
+    std::atomic<std::int32_t> state;          // 0 opening, 1 playing, -1 no audio (page)
+    std::atomic<std::uint32_t> writeFrame;    // frames written into the ring (render thread)
+    std::atomic<std::uint32_t> readFrame;     // frames the worklet has taken (worklet)
+    std::atomic<std::uint32_t> skipTo;        // the worklet jumps its read here when it is ahead
+    std::atomic<std::int32_t> latencyFrames;  // from a frame taken to it being heard (page)
+    std::atomic<std::uint32_t> peak;          // the largest sample magnitude played (worklet)
     std::int16_t ring[kRingFrames * 2];
 };
 static_assert(sizeof(std::atomic<std::uint32_t>) == 4);
@@ -54,18 +54,18 @@ static_assert(sizeof(std::atomic<std::uint32_t>) == 4);
 alignas(16) SoundShared shared;
 
 struct WebEngine {
-    std::mutex songLock;                 // the player, while rendering or changing the song
+    std::mutex songLock;  // the player, while rendering or changing the song
     std::condition_variable renderSignal;
     std::thread renderer;
-    bool rendererStop = false;           // guarded by songLock
-    bool rendering = false;              // guarded by songLock: mixing, as the render thread sees it
-    std::uint32_t mixBase = 0;           // ring frame of the mixing's frame 0
+    bool rendererStop = false;                     // guarded by songLock
+    bool rendering = false;                        // guarded by songLock: mixing, as the render thread sees it
+    std::uint32_t mixBase = 0;                     // ring frame of the mixing's frame 0
     std::atomic<std::uint32_t> songStartFrame{0};  // ring frame where the song last started
     bool open = false;
 
-    bool fading = false;                 // program thread: the song's fade-out is in the ring up to
-    std::uint32_t fadeEnd = 0;           // this frame, and only silence after it
-    std::uint32_t lastRead = 0;          // the worklet's count as last seen changing, and when
+    bool fading = false;         // program thread: the song's fade-out is in the ring up to
+    std::uint32_t fadeEnd = 0;   // this frame, and only silence after it
+    std::uint32_t lastRead = 0;  // the worklet's count as last seen changing, and when
     std::int64_t lastReadChangeNs = 0;
 };
 

@@ -162,8 +162,7 @@ EMSCRIPTEN_KEEPALIVE int webPageKeyDown(std::uint32_t usage, std::uint32_t layou
     if (isFullScreenToggle(usage, mods)) return kKeyFullScreen;
     BiosKey key;
     if (biosKeyForPress(usage, char32_t(layoutCharacter), mods, &key)) return pushKey(key) ? kKeyTaken : kKeyIgnored;
-    if (text != 0 && biosKeyForText(char32_t(text), &key))
-        return pushKey(key) ? kKeyTaken : kKeyIgnored;
+    if (text != 0 && biosKeyForText(char32_t(text), &key)) return pushKey(key) ? kKeyTaken : kKeyIgnored;
     return kKeyIgnored;
 }
 

@@ -66,7 +66,8 @@ void draw(bool resized) {
         int first = sourceHeight, last = -1;
         for (int y = 0; y < sourceHeight; ++y) {
             std::size_t at = std::size_t(y) * std::size_t(sourceWidth);
-            if (!std::equal(page.source.begin() + std::ptrdiff_t(at), page.source.begin() + std::ptrdiff_t(at + std::size_t(sourceWidth)),
+            if (!std::equal(page.source.begin() + std::ptrdiff_t(at),
+                            page.source.begin() + std::ptrdiff_t(at + std::size_t(sourceWidth)),
                             page.lastSource.begin() + std::ptrdiff_t(at))) {
                 first = std::min(first, y);
                 last = y;

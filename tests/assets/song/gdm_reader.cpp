@@ -54,12 +54,14 @@ bool readGdm(const std::vector<std::uint8_t>& b, GdmFile& f, std::string& error)
         pat.offset = at;
         pat.length = le(b, at, 2);
         std::size_t end = at + pat.length;
-        if (pat.length < 2 + 64 || end > b.size()) return fail(error, "pattern " + std::to_string(p) + " has a bad length");
+        if (pat.length < 2 + 64 || end > b.size())
+            return fail(error, "pattern " + std::to_string(p) + " has a bad length");
         std::size_t i = at + 2;
         for (int row = 0; row < 64; ++row) {
             std::vector<Event> events;
             for (;;) {
-                if (i >= end) return fail(error, "pattern " + std::to_string(p) + " ends inside row " + std::to_string(row));
+                if (i >= end)
+                    return fail(error, "pattern " + std::to_string(p) + " ends inside row " + std::to_string(row));
                 std::uint8_t head = b[i++];
                 if (head == 0) break;
                 if ((head & 0x60) == 0) return fail(error, "a channel byte with neither note nor effects");

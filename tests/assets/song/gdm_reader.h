@@ -21,8 +21,8 @@ struct Event {
 };
 
 struct Pattern {
-    std::size_t offset = 0;  // of its length word in the file
-    std::size_t length = 0;  // as its length word says, the word included
+    std::size_t offset = 0;                // of its length word in the file
+    std::size_t length = 0;                // as its length word says, the word included
     std::vector<std::vector<Event>> rows;  // 64
 };
 

@@ -31,8 +31,8 @@ assets::GdmModule smallModule() {
 TEST(GdmWriter, CellsEncodeNoteSampleVolumeAndEffect) {
     assets::GdmModule m = smallModule();
     assets::gdmCell(m.patterns[0], 0, 1) = assets::GdmCell{assets::kGdmPitchC4 + 11, 1, 50, 0x10, 0x47};  // B-4
-    assets::gdmCell(m.patterns[0], 5, 0) = assets::GdmCell{-1, 0, 0, 0, 0};    // volume only
-    assets::gdmCell(m.patterns[0], 63, 0) = assets::GdmCell{-1, 0, -1, 0x0D, 0};  // effect only
+    assets::gdmCell(m.patterns[0], 5, 0) = assets::GdmCell{-1, 0, 0, 0, 0};                               // volume only
+    assets::gdmCell(m.patterns[0], 63, 0) = assets::GdmCell{-1, 0, -1, 0x0D, 0};                          // effect only
     std::vector<std::uint8_t> bytes;
     std::string error;
     ASSERT_TRUE(assets::serializeGdm(m, bytes, error)) << error;
@@ -89,11 +89,19 @@ TEST(GdmWriter, RefusesModulesOutsideTheFormat) {
         {"a pattern of another width", [](assets::GdmModule& m) { m.patterns.push_back(assets::makeGdmPattern(3)); }},
         {"pitch 96", [](assets::GdmModule& m) { assets::gdmCell(m.patterns[0], 0, 0).pitch = 96; }},
         {"volume 65", [](assets::GdmModule& m) { assets::gdmCell(m.patterns[0], 0, 0).volume = 65; }},
-        {"set-volume as the other effect", [](assets::GdmModule& m) { assets::gdmCell(m.patterns[0], 0, 0).effect = 0x0C; }},
+        {"set-volume as the other effect",
+         [](assets::GdmModule& m) { assets::gdmCell(m.patterns[0], 0, 0).effect = 0x0C; }},
         {"effect 32", [](assets::GdmModule& m) { assets::gdmCell(m.patterns[0], 0, 0).effect = 32; }},
-        {"a missing sample", [](assets::GdmModule& m) { assets::gdmCell(m.patterns[0], 0, 0) = {48, 2, -1, 0, 0}; }},
+        {"a missing sample",
+         [](assets::GdmModule& m) {
+             assets::gdmCell(m.patterns[0], 0, 0) = {48, 2, -1, 0, 0};
+         }},
         {"no samples", [](assets::GdmModule& m) { m.samples.clear(); }},
-        {"an empty sample", [](assets::GdmModule& m) { m.samples[0].frames.clear(); m.samples[0].looped = false; }},
+        {"an empty sample",
+         [](assets::GdmModule& m) {
+             m.samples[0].frames.clear();
+             m.samples[0].looped = false;
+         }},
         {"a loop past the end", [](assets::GdmModule& m) { m.samples[0].loopEnd = 2049; }},
         {"an empty loop", [](assets::GdmModule& m) { m.samples[0].loopStart = 2048; }},
         {"default volume 65", [](assets::GdmModule& m) { m.samples[0].defaultVolume = 65; }},

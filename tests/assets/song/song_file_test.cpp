@@ -16,7 +16,7 @@ constexpr int kCueChannel = 4;
 constexpr int kPass2Order = 6;
 constexpr int kCuesPerPass = 20;
 constexpr int kLeadChannel = 0;
-constexpr double kAfterCountingSeconds = 2.0;   // the wait after the twentieth picture
+constexpr double kAfterCountingSeconds = 2.0;     // the wait after the twentieth picture
 constexpr double kCampFixedSeconds = 24 * 0.207;  // the camp's counted steps
 constexpr double kBearSeconds = 2.0;
 
@@ -157,7 +157,8 @@ TEST_F(SongFile, EveryCueFallsOnASungNote) {
     std::vector<PlayedNote> cues = notesOn(f, kCueChannel);
     std::vector<PlayedNote> tune = notesOn(f, kLeadChannel);
     for (const PlayedNote& c : cues) {
-        bool sung = std::any_of(tune.begin(), tune.end(), [&](const PlayedNote& n) { return n.order == c.order && n.row == c.row; });
+        bool sung = std::any_of(tune.begin(), tune.end(),
+                                [&](const PlayedNote& n) { return n.order == c.order && n.row == c.row; });
         EXPECT_TRUE(sung) << "cue at order " << c.order << " row " << c.row;
     }
 }

@@ -37,7 +37,7 @@ struct Levels {
     double peak = 0;
     double rms = 0;
     double seconds = 0;
-    std::vector<double> energy;  // mean square of each 100 ms, both channels
+    std::vector<double> energy;                              // mean square of each 100 ms, both channels
     double leftSquares = 0, rightSquares = 0, products = 0;  // sums over the whole song
     std::vector<double> spectrum;  // power of each kFftSize bin, both channels, summed over the song
 };
@@ -85,7 +85,8 @@ Levels render(const std::vector<std::uint8_t>& bytes, int solo, bool withSpectru
         openmpt_module_ext_interface_interactive in{};
         if (!openmpt_module_ext_get_interface(p.ext, LIBOPENMPT_EXT_C_INTERFACE_INTERACTIVE, &in, sizeof in)) return l;
         // Channel volume, not mute: a muted channel's pattern breaks would be skipped.
-        for (int c = 0; c < openmpt_module_get_num_channels(p.mod); ++c) in.set_channel_volume(p.ext, c, c == solo ? 1.0 : 0.0);
+        for (int c = 0; c < openmpt_module_get_num_channels(p.mod); ++c)
+            in.set_channel_volume(p.ext, c, c == solo ? 1.0 : 0.0);
     }
     // A tenth of a second (4410) is a whole number of blocks of kFftSize only approximately: the
     // spectrum takes the first kFftSize frames of each tenth.
@@ -170,7 +171,8 @@ TEST_F(SongPlayback, PlayerSeesTheCueNotesWhereTheFileHasThem) {
     std::vector<std::pair<int, int>> theirs;
     for (const PlayedRow& r : walkSong(f)) {
         int pattern = openmpt_module_get_order_pattern(mod, r.order);
-        int note = openmpt_module_get_pattern_row_channel_command(mod, pattern, r.row, kCueChannel, OPENMPT_MODULE_COMMAND_NOTE);
+        int note = openmpt_module_get_pattern_row_channel_command(mod, pattern, r.row, kCueChannel,
+                                                                  OPENMPT_MODULE_COMMAND_NOTE);
         if (note > 0 && note <= 120) theirs.emplace_back(r.order, r.row);
     }
     ASSERT_EQ(theirs.size(), ours.size());

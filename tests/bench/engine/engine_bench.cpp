@@ -55,8 +55,8 @@ std::vector<std::uint8_t> clickSong() {
 }
 
 constexpr int kRate = 44100;
-constexpr int kFrameBytes = 4;        // 16-bit stereo
-constexpr int kBlockFrames = 256;     // what the device takes at once
+constexpr int kFrameBytes = 4;     // 16-bit stereo
+constexpr int kBlockFrames = 256;  // what the device takes at once
 
 // The device: every block drained from the pipe, with the time it left.
 struct Block {
@@ -70,7 +70,7 @@ std::atomic<std::int64_t> underruns{0};
 void drainDevice() {
     int fd = open(kOutput, O_RDONLY);  // waits for SDL to open it for writing
     if (fd < 0) return;
-    fcntl(fd, F_SETPIPE_SZ, 4096);     // the smallest pipe: a page
+    fcntl(fd, F_SETPIPE_SZ, 4096);  // the smallest pipe: a page
     std::vector<char> block(kBlockFrames * kFrameBytes);
     std::int64_t frame = 0;
     timespec next{};
@@ -145,9 +145,10 @@ int bench() {
     engineCloseDriver();  // closes the pipe, which ends the device's thread
     if (device.joinable()) device.join();
 
-    std::printf("polling run: %.1f s; the program's thread used %.1f%% of one core, the whole process %.1f%%\n"
-                "(the process includes the window, SDL's audio thread and this benchmark's device)\n",
-                wall, 100 * cpu / wall, 100 * process / wall);
+    std::printf(
+        "polling run: %.1f s; the program's thread used %.1f%% of one core, the whole process %.1f%%\n"
+        "(the process includes the window, SDL's audio thread and this benchmark's device)\n",
+        wall, 100 * cpu / wall, 100 * process / wall);
     std::printf("clicks seen by the program: %zu\n", seen.size());
     if (!disk) {
         std::printf("(set SDL_AUDIODRIVER=disk to measure when each click is played)\n");

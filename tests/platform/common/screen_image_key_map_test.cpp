@@ -107,12 +107,11 @@ struct TextCase {
 
 TEST(KeyTable, TypedTextGivesCp437) {
     const TextCase cases[] = {
-        {U'a', true, 'a'},     {U'Z', true, 'Z'},     {U' ', true, ' '},     {U'~', true, '~'},
-        {U'å', true, 0x86},    {U'ä', true, 0x84},    {U'ö', true, 0x94},    {U'Å', true, 0x8F},
-        {U'Ä', true, 0x8E},    {U'Ö', true, 0x99},    {U'é', true, 0x82},    {U'ß', true, 0xE1},
-        {U'½', true, 0xAB},    {U'\u2302', true, 0x7F},
-        {U'€', false, 0},      {U'\u4E2D', false, 0},  // not in code page 437
-        {U'\r', false, 0},     {U'\t', false, 0},     {0x7F, false, 0},      {0, false, 0},
+        {U'a', true, 'a'},  {U'Z', true, 'Z'},       {U' ', true, ' '},  {U'~', true, '~'},
+        {U'å', true, 0x86}, {U'ä', true, 0x84},      {U'ö', true, 0x94}, {U'Å', true, 0x8F},
+        {U'Ä', true, 0x8E}, {U'Ö', true, 0x99},      {U'é', true, 0x82}, {U'ß', true, 0xE1},
+        {U'½', true, 0xAB}, {U'\u2302', true, 0x7F}, {U'€', false, 0},   {U'\u4E2D', false, 0},  // not in code page 437
+        {U'\r', false, 0},  {U'\t', false, 0},       {0x7F, false, 0},   {0, false, 0},
     };
     for (const TextCase& c : cases) {
         BiosKey key{0xEE, 0xEE};
@@ -134,8 +133,8 @@ TEST(KeyTable, EveryCp437GlyphTypesBackAsItsByte) {
 }
 
 TEST(ScreenImage, DacComponentsSpanTheWholeEightBitRange) {
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 4}, {16, 65}, {32, 130}, {42, 170}, {62, 251}, {63, 255},
-                                         {64, 0}, {70, 24}, {255, 255}};  // the DAC keeps the low 6 bits
+    const std::pair<int, int> cases[] = {{0, 0},    {1, 4},  {16, 65}, {32, 130}, {42, 170}, {62, 251},
+                                         {63, 255}, {64, 0}, {70, 24}, {255, 255}};  // the DAC keeps the low 6 bits
     for (auto [v, expected] : cases) EXPECT_EQ(dacComponentTo8(std::uint8_t(v)), expected) << v;
     const std::uint8_t entry[3] = {63, 42, 1};
     EXPECT_EQ(dacEntryToPixel(entry), 0xFFFFAA04u);

@@ -31,19 +31,20 @@ struct RectCase {
 
 TEST(Letterbox, TheLargestCentred4To3Rectangle) {
     const RectCase cases[] = {
-        {960, 720, {0, 0, 960, 720}},       // the default window: exactly 4:3
-        {1280, 720, {160, 0, 960, 720}},    // wide: bars left and right
-        {1100, 700, {83, 0, 933, 700}},     // 933.3 rounds down
-        {800, 800, {0, 100, 800, 600}},     // tall: bars above and below
+        {960, 720, {0, 0, 960, 720}},     // the default window: exactly 4:3
+        {1280, 720, {160, 0, 960, 720}},  // wide: bars left and right
+        {1100, 700, {83, 0, 933, 700}},   // 933.3 rounds down
+        {800, 800, {0, 100, 800, 600}},   // tall: bars above and below
         {1920, 1080, {240, 0, 1440, 1080}},
-        {1000, 751, {0, 0, 1000, 750}},     // one spare row goes below
+        {1000, 751, {0, 0, 1000, 750}},  // one spare row goes below
         {641, 480, {0, 0, 640, 480}},
-        {1, 1, {0, 0, 1, 1}},               // rounds up to a pixel, never past the output
+        {1, 1, {0, 0, 1, 1}},  // rounds up to a pixel, never past the output
         {4, 1, {1, 0, 1, 1}},
         {0, 720, {0, 0, 0, 0}},
         {960, -5, {0, 0, 0, 0}},
     };
-    for (const RectCase& c : cases) expectRect(letterboxRect(c.width, c.height), c.expected, sizeName(c.width, c.height));
+    for (const RectCase& c : cases)
+        expectRect(letterboxRect(c.width, c.height), c.expected, sizeName(c.width, c.height));
 }
 
 struct ChoiceCase {
@@ -61,13 +62,22 @@ TEST(ScaledRect, EachChoiceCentredAndNeverCropped) {
         {"integer: 5 tall, 4 wide on a wide screen", 1920, 1080, 320, 200, Scaling::integer, {320, 40, 1280, 1000}},
         {"integer in the default window", 960, 720, 320, 200, Scaling::integer, {0, 60, 960, 600}},
         {"integer: 4 tall, 3 wide", 1000, 900, 320, 200, Scaling::integer, {20, 50, 960, 800}},
-        {"integer: no shape near 4:3 fits, so the nearest", 900, 900, 320, 200, Scaling::integer,
-         {130, 250, 640, 400}},
-        {"integer text screen kept at its cells rather than stretched 1 by 2", 1280, 1000, 720, 400,
-         Scaling::integer, {280, 300, 720, 400}},
+        {"integer: no shape near 4:3 fits, so the nearest", 900, 900, 320, 200, Scaling::integer, {130, 250, 640, 400}},
+        {"integer text screen kept at its cells rather than stretched 1 by 2",
+         1280,
+         1000,
+         720,
+         400,
+         Scaling::integer,
+         {280, 300, 720, 400}},
         {"integer text screen at its cells", 960, 720, 720, 400, Scaling::integer, {120, 160, 720, 400}},
         {"integer text screen twice as tall", 1600, 900, 720, 400, Scaling::integer, {80, 50, 1440, 800}},
-        {"integer smaller than the picture falls back on aspect", 300, 200, 320, 200, Scaling::integer,
+        {"integer smaller than the picture falls back on aspect",
+         300,
+         200,
+         320,
+         200,
+         Scaling::integer,
          {16, 0, 267, 200}},
         {"square: 8:5 in a 4:3 window", 960, 720, 320, 200, Scaling::square, {0, 60, 960, 600}},
         {"square: 8:5 in a wide screen", 1920, 1080, 320, 200, Scaling::square, {96, 0, 1728, 1080}},
@@ -147,7 +157,7 @@ TEST(Scaler, EverySourceRowAndColumnGetsTheSameShare) {
     // The default window, Xvfb's screen, common monitors, odd sizes, and windows smaller than the
     // picture.
     const Window windows[] = {{960, 720}, {1280, 1024}, {1920, 1080}, {1366, 768}, {2560, 1440},
-                              {800, 600}, {1001, 777}, {321, 241}, {200, 150}, {100, 100}};
+                              {800, 600}, {1001, 777},  {321, 241},   {200, 150},  {100, 100}};
     const Scaling choices[] = {Scaling::aspect, Scaling::integer, Scaling::square};
     const int sources[][2] = {{320, 200}, {720, 400}};
     for (const Window& w : windows)
@@ -208,8 +218,7 @@ TEST(Scaler, TheWholePictureInsideItsBorders) {
     int wrongBorder = 0, overwritten = 0;
     for (int y = 0; y < height; ++y) {
         bool inside = y >= r.y && y < r.y + r.height;
-        for (int x = 0; x < width; ++x)
-            wrongBorder += (!inside || x < r.x || x >= r.x + r.width) && at(x, y) != kBlack;
+        for (int x = 0; x < width; ++x) wrongBorder += (!inside || x < r.x || x >= r.x + r.width) && at(x, y) != kBlack;
         for (int x = width; x < pitch; ++x) overwritten += at(x, y) != 0x12345678u;
     }
     EXPECT_EQ(wrongBorder, 0);
@@ -235,16 +244,15 @@ TEST(Scaler, DrawingOnlyTheReachOfAChangeGivesTheWholePicture) {
     struct Case {
         int sourceWidth, sourceHeight, targetWidth, targetHeight;
     };
-    const Case sizes[] = {{320, 200, 960, 720},  {320, 200, 933, 700},  {320, 200, 1920, 1440},
-                          {720, 400, 960, 720},  {720, 400, 1280, 711}, {720, 400, 640, 355},
-                          {320, 200, 200, 125},  {320, 200, 320, 200}};
-    const ScreenRect parts[] = {{0, 0, 1, 1},      {319, 199, 1, 1},   {100, 37, 1, 1},  {5, 60, 200, 3},
-                                {0, 10, 320, 50},  {150, 0, 9, 200},   {0, 0, 320, 200}, {300, 190, 60, 60}};
+    const Case sizes[] = {{320, 200, 960, 720},  {320, 200, 933, 700}, {320, 200, 1920, 1440}, {720, 400, 960, 720},
+                          {720, 400, 1280, 711}, {720, 400, 640, 355}, {320, 200, 200, 125},   {320, 200, 320, 200}};
+    const ScreenRect parts[] = {{0, 0, 1, 1},     {319, 199, 1, 1}, {100, 37, 1, 1},  {5, 60, 200, 3},
+                                {0, 10, 320, 50}, {150, 0, 9, 200}, {0, 0, 320, 200}, {300, 190, 60, 60}};
     for (const Case& c : sizes)
         for (const ScreenRect& part : parts) {
             const std::string what = sizeName(c.sourceWidth, c.sourceHeight) + " to " +
-                                     sizeName(c.targetWidth, c.targetHeight) + " part at " +
-                                     std::to_string(part.x) + "," + std::to_string(part.y);
+                                     sizeName(c.targetWidth, c.targetHeight) + " part at " + std::to_string(part.x) +
+                                     "," + std::to_string(part.y);
             const int pitch = c.targetWidth + 3;
             std::vector<std::uint32_t> before = noise(c.sourceWidth, c.sourceHeight, 1), after = before;
             std::vector<std::uint32_t> changes = noise(c.sourceWidth, c.sourceHeight, 2);
@@ -286,12 +294,14 @@ std::vector<std::uint32_t> scaledByDefinition(const std::vector<std::uint32_t>& 
         for (int shift : {0, 8, 16}) {
             std::uint32_t sum = 128;
             for (int k = 0; k < a.count[std::size_t(j)]; ++k)
-                sum += (pixel(a.first[std::size_t(j)] + k) >> shift & 0xFF) * a.weights[std::size_t(a.offset[std::size_t(j)] + k)];
+                sum += (pixel(a.first[std::size_t(j)] + k) >> shift & 0xFF) *
+                       a.weights[std::size_t(a.offset[std::size_t(j)] + k)];
             out |= (sum >> 8) << shift;
         }
         return out;
     };
-    std::vector<std::uint32_t> across(std::size_t(sourceHeight) * targetWidth), out(std::size_t(targetHeight) * targetWidth);
+    std::vector<std::uint32_t> across(std::size_t(sourceHeight) * targetWidth),
+        out(std::size_t(targetHeight) * targetWidth);
     for (int y = 0; y < sourceHeight; ++y)
         for (int j = 0; j < targetWidth; ++j)
             across[std::size_t(y) * targetWidth + j] =
@@ -306,9 +316,9 @@ std::vector<std::uint32_t> scaledByDefinition(const std::vector<std::uint32_t>& 
 // The scaler's quick ways (whole columns copied, blends only where two columns meet, rows of
 // blends four pixels at a time) give exactly what the definition gives.
 TEST(Scaler, EveryPixelAsTheDefinitionGivesIt) {
-    const int sizes[][4] = {{320, 200, 960, 720},  {320, 200, 933, 700}, {320, 200, 1920, 1440},
-                            {720, 400, 960, 720},  {720, 400, 1281, 711}, {720, 400, 640, 355},
-                            {320, 200, 203, 125},  {320, 200, 323, 201}, {7, 5, 9, 7}};
+    const int sizes[][4] = {{320, 200, 960, 720}, {320, 200, 933, 700},  {320, 200, 1920, 1440},
+                            {720, 400, 960, 720}, {720, 400, 1281, 711}, {720, 400, 640, 355},
+                            {320, 200, 203, 125}, {320, 200, 323, 201},  {7, 5, 9, 7}};
     for (const auto& c : sizes) {
         std::vector<std::uint32_t> source = noise(c[0], c[1], 3), out(std::size_t(c[2]) * c[3]);
         Scaler scaler;

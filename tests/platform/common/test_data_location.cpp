@@ -53,7 +53,8 @@ TEST(DataLocation, AnyOneDataFileMakesADataFolderButTheConfigurationAloneDoesNot
     fs::create_directory(dir.path + "/font.sci");  // a folder of that name is not the file
     EXPECT_FALSE(folderHoldsDataSet(dir.path));
     dir.add("nalle.sci");
-    EXPECT_TRUE(folderHoldsDataSet(dir.path)) << "one file is enough: the others are missing files, reported the DOS way";
+    EXPECT_TRUE(folderHoldsDataSet(dir.path))
+        << "one file is enough: the others are missing files, reported the DOS way";
 }
 
 TEST(DataLocation, TheUsersSoundConfigurationFollowsTheXdgRules) {
@@ -73,8 +74,8 @@ TEST(DataLocation, TheUsersSoundConfigurationFollowsTheXdgRules) {
     for (const Case& c : cases) {
         EnvSetting xdg("XDG_CONFIG_HOME", c.xdg);
         EnvSetting home("HOME", c.home);
-        EXPECT_EQ(userSoundConfigPath(), c.expected) << "XDG_CONFIG_HOME=" << (c.xdg ? c.xdg : "(unset)")
-                                                     << " HOME=" << (c.home ? c.home : "(unset)");
+        EXPECT_EQ(userSoundConfigPath(), c.expected)
+            << "XDG_CONFIG_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
     }
 }
 

@@ -59,12 +59,12 @@ std::vector<std::string> entries(const std::string& dir) {
 struct PlaceCase {
     const char* name;
     std::function<void(const Scratch&)> make;  // what is there before
-    const char* output;                         // the name written to
-    const char* message;                        // part of the refusal; empty: written
-    const char* endsIn;                         // the file that then holds the new bytes
-    const char* linkStays;                      // a link that must still be one ("" for none)
-    int mode;                                   // of endsIn afterwards
-    std::vector<std::string> after;             // every entry of the folder afterwards
+    const char* output;                        // the name written to
+    const char* message;                       // part of the refusal; empty: written
+    const char* endsIn;                        // the file that then holds the new bytes
+    const char* linkStays;                     // a link that must still be one ("" for none)
+    int mode;                                  // of endsIn afterwards
+    std::vector<std::string> after;            // every entry of the folder afterwards
 };
 
 class OutputPlaces : public ::testing::TestWithParam<PlaceCase> {};
@@ -93,45 +93,87 @@ TEST_P(OutputPlaces, EndAsTheyShould) {
     EXPECT_EQ(entries(s.path), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, OutputPlaces,
-    ::testing::Values(
-        PlaceCase{"NewFile", [](const Scratch&) {}, "o", "", "o", "", 0644, {"o"}},
-        PlaceCase{"FileReplacedWithItsMode", [](const Scratch& s) { s.file("o", "old", 0640); }, "o", "", "o", "",
-                  0640, {"o"}},
-        PlaceCase{"LinkFollowedToItsFile",
-                  [](const Scratch& s) {
-                      s.file("real", "old", 0600);
-                      s.link("o", "real");
-                  },
-                  "o", "", "real", "o", 0600, {"o", "real"}},
-        PlaceCase{"RelativeLinkChainFromAnotherFolder",
-                  [](const Scratch& s) {
-                      fs::create_directory(s.at("sub"));
-                      s.file("real", "old", 0640);
-                      s.link("sub/middle", "../real");
-                      s.link("o", "sub/middle");
-                  },
-                  "o", "", "real", "sub/middle", 0640, {"o", "real", "sub", "sub/middle"}},
-        PlaceCase{"DanglingLinkMakesItsTarget", [](const Scratch& s) { s.link("o", "made"); }, "o", "", "made", "o",
-                  0644, {"made", "o"}},
-        PlaceCase{"FolderRefused", [](const Scratch& s) { fs::create_directory(s.at("o")); }, "o",
-                  "Is a directory", "", "", 0, {"o"}},
-        PlaceCase{"LinkToAFolderRefused",
-                  [](const Scratch& s) {
-                      fs::create_directory(s.at("d"));
-                      s.link("o", "d");
-                  },
-                  "o", "Is a directory", "", "o", 0, {"d", "o"}},
-        PlaceCase{"MissingFolderRefused", [](const Scratch&) {}, "missing/o", "No such file or directory", "", "", 0,
-                  {}},
-        PlaceCase{"LinkLoopRefused",
-                  [](const Scratch& s) {
-                      s.link("o", "p");
-                      s.link("p", "o");
-                  },
-                  "o", "Too many levels of symbolic links", "", "o", 0, {"o", "p"}}),
-    NamedCase());
+INSTANTIATE_TEST_SUITE_P(Places, OutputPlaces,
+                         ::testing::Values(PlaceCase{"NewFile", [](const Scratch&) {}, "o", "", "o", "", 0644, {"o"}},
+                                           PlaceCase{"FileReplacedWithItsMode",
+                                                     [](const Scratch& s) { s.file("o", "old", 0640); },
+                                                     "o",
+                                                     "",
+                                                     "o",
+                                                     "",
+                                                     0640,
+                                                     {"o"}},
+                                           PlaceCase{"LinkFollowedToItsFile",
+                                                     [](const Scratch& s) {
+                                                         s.file("real", "old", 0600);
+                                                         s.link("o", "real");
+                                                     },
+                                                     "o",
+                                                     "",
+                                                     "real",
+                                                     "o",
+                                                     0600,
+                                                     {"o", "real"}},
+                                           PlaceCase{"RelativeLinkChainFromAnotherFolder",
+                                                     [](const Scratch& s) {
+                                                         fs::create_directory(s.at("sub"));
+                                                         s.file("real", "old", 0640);
+                                                         s.link("sub/middle", "../real");
+                                                         s.link("o", "sub/middle");
+                                                     },
+                                                     "o",
+                                                     "",
+                                                     "real",
+                                                     "sub/middle",
+                                                     0640,
+                                                     {"o", "real", "sub", "sub/middle"}},
+                                           PlaceCase{"DanglingLinkMakesItsTarget",
+                                                     [](const Scratch& s) { s.link("o", "made"); },
+                                                     "o",
+                                                     "",
+                                                     "made",
+                                                     "o",
+                                                     0644,
+                                                     {"made", "o"}},
+                                           PlaceCase{"FolderRefused",
+                                                     [](const Scratch& s) { fs::create_directory(s.at("o")); },
+                                                     "o",
+                                                     "Is a directory",
+                                                     "",
+                                                     "",
+                                                     0,
+                                                     {"o"}},
+                                           PlaceCase{"LinkToAFolderRefused",
+                                                     [](const Scratch& s) {
+                                                         fs::create_directory(s.at("d"));
+                                                         s.link("o", "d");
+                                                     },
+                                                     "o",
+                                                     "Is a directory",
+                                                     "",
+                                                     "o",
+                                                     0,
+                                                     {"d", "o"}},
+                                           PlaceCase{"MissingFolderRefused",
+                                                     [](const Scratch&) {},
+                                                     "missing/o",
+                                                     "No such file or directory",
+                                                     "",
+                                                     "",
+                                                     0,
+                                                     {}},
+                                           PlaceCase{"LinkLoopRefused",
+                                                     [](const Scratch& s) {
+                                                         s.link("o", "p");
+                                                         s.link("p", "o");
+                                                     },
+                                                     "o",
+                                                     "Too many levels of symbolic links",
+                                                     "",
+                                                     "o",
+                                                     0,
+                                                     {"o", "p"}}),
+                         NamedCase());
 
 // A FIFO is written into, to whoever reads it, and stays a FIFO.
 TEST(OutputPlaces, FifoIsWrittenStraightInto) {

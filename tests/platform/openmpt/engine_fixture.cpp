@@ -9,7 +9,7 @@
 #include "support/isolated_run.h"
 
 const DriverCase kDrivers[6] = {
-    {"GUS.MSE", {44100, 16, 2}},  {"SB1X.MSE", {22050, 8, 1}}, {"SB2X.MSE", {44100, 8, 1}},
+    {"GUS.MSE", {44100, 16, 2}},  {"SB1X.MSE", {22050, 8, 1}},  {"SB2X.MSE", {44100, 8, 1}},
     {"SBPRO.MSE", {22050, 8, 2}}, {"SB16.MSE", {44100, 16, 2}}, {"PAS.MSE", {44100, 16, 2}},
 };
 

@@ -47,6 +47,8 @@ protected:
 extern const char* const kDrivin;
 
 // Skips the calling test when drivin.gdm is not there (a clone without the shared test data).
-#define SKIP_WITHOUT_DRIVIN()                                                                        \
-    if (access(kDrivin, R_OK) != 0) GTEST_SKIP() << kDrivin << " is not there: the shared test data " \
-                                                                "sits beside the clone"
+#define SKIP_WITHOUT_DRIVIN()                              \
+    if (access(kDrivin, R_OK) != 0)                        \
+    GTEST_SKIP() << kDrivin                                \
+                 << " is not there: the shared test data " \
+                    "sits beside the clone"

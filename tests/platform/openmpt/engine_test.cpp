@@ -116,7 +116,8 @@ TEST_F(EngineTest, OurReaderFindsDrivinsNotesOnSixChannelsAndOnlySilentOnesOnThe
     ASSERT_TRUE(hasGdmMagic(bytes.data(), bytes.size()));
     GdmSong song = parseGdmSong(bytes.data(), bytes.size());
     ASSERT_GE(song.orders.size(), 4u);
-    EXPECT_EQ(std::vector<std::uint8_t>(song.orders.begin(), song.orders.begin() + 4), (std::vector<std::uint8_t>{0, 1, 2, 3}));
+    EXPECT_EQ(std::vector<std::uint8_t>(song.orders.begin(), song.orders.begin() + 4),
+              (std::vector<std::uint8_t>{0, 1, 2, 3}));
     std::vector<int> channelsWithNotes;
     int beatNotes = 0;
     for (std::size_t p = 0; p < song.patterns.size(); ++p) {
@@ -135,7 +136,8 @@ TEST_F(EngineTest, OurReaderFindsDrivinsNotesOnSixChannelsAndOnlySilentOnesOnThe
     EXPECT_EQ(channelsWithNotes.size(), 6u);
     EXPECT_GT(beatNotes, 0);
     bool channel5Cues = false;
-    for (std::size_t p = 0; p < song.patterns.size(); ++p) channel5Cues = channel5Cues || patternCanReach(song, p, 5, 4);
+    for (std::size_t p = 0; p < song.patterns.size(); ++p)
+        channel5Cues = channel5Cues || patternCanReach(song, p, 5, 4);
     EXPECT_TRUE(channel5Cues);
 }
 
@@ -146,14 +148,14 @@ BuiltSong volumeSong() {
     BuiltSong song;
     song.sampleVolumes = {40, 255};
     song.patterns = {{
-                         {0, 4, kNoteC4, 1, {}},                            // the sample's 40
-                         {4, 4, kNoteC4, 1, {{0x0C, 20}}},                  // set volume 20
-                         {8, 4, kNoteC4 | 0x80, 1, {}},                     // no restart: no note
-                         {12, 4, kNoteC4, 0, {{0x03, 0x20}}},               // slides to it: no note
-                         {16, 4, kNoteC4, 0, {}},                           // keeps sample 1: 40
-                         {20, 2, kNoteC4, 2, {}},                           // no default volume: 64
-                         {24, 4, kNoteC4, 2, {{0x0C, 99}}},                 // volume past 64: 64
-                         {28, 4, kNoteC4, 1, {{0x0E, 0xD3}}},               // three ticks late
+                         {0, 4, kNoteC4, 1, {}},               // the sample's 40
+                         {4, 4, kNoteC4, 1, {{0x0C, 20}}},     // set volume 20
+                         {8, 4, kNoteC4 | 0x80, 1, {}},        // no restart: no note
+                         {12, 4, kNoteC4, 0, {{0x03, 0x20}}},  // slides to it: no note
+                         {16, 4, kNoteC4, 0, {}},              // keeps sample 1: 40
+                         {20, 2, kNoteC4, 2, {}},              // no default volume: 64
+                         {24, 4, kNoteC4, 2, {{0x0C, 99}}},    // volume past 64: 64
+                         {28, 4, kNoteC4, 1, {{0x0E, 0xD3}}},  // three ticks late
                      },
                      {}};
     song.orders = {0, 1};
@@ -169,7 +171,11 @@ TEST_F(EngineTest, AMeterTakesTheRowsVolumeElseTheSamplesDefaultWhenTheNoteIsHea
         double ms;
         int volume;
     };
-    const Expected expected[] = {{0, 40}, {4 * kRowMs, 20}, {16 * kRowMs, 40}, {24 * kRowMs, 64}, {28 * kRowMs + 60, 40}};
+    const Expected expected[] = {{0, 40},
+                                 {4 * kRowMs, 20},
+                                 {16 * kRowMs, 40},
+                                 {24 * kRowMs, 64},
+                                 {28 * kRowMs + 60, 40}};
     ASSERT_EQ(seen.size(), std::size(expected));
     for (std::size_t i = 0; i < seen.size(); ++i) {
         EXPECT_NEAR(seen[i].ms, expected[i].ms, 1.0) << i;
@@ -269,9 +275,9 @@ TEST_F(EngineTest, DriverFilesThatAreMissingOrNotOursGiveResult10) {
         const std::vector<std::uint8_t>* bytes;  // nullptr: no file
         std::uint8_t result;
     } cases[] = {
-        {"no file", nullptr, 10},           {"wrong identification", &wrongId, 10},
-        {"cut short", &shortFile, 10},      {"12-bit samples", &badBits, 10},
-        {"rate 0", &badRate, 10},           {"another layout version", &badVersion, 10},
+        {"no file", nullptr, 10},      {"wrong identification", &wrongId, 10},
+        {"cut short", &shortFile, 10}, {"12-bit samples", &badBits, 10},
+        {"rate 0", &badRate, 10},      {"another layout version", &badVersion, 10},
         {"a good driver", &good, 0},
     };
     driverName = "TEST.MSE";
@@ -280,8 +286,11 @@ TEST_F(EngineTest, DriverFilesThatAreMissingOrNotOursGiveResult10) {
         if (c.bytes) write("TEST.MSE", *c.bytes);
         std::vector<std::string> trace = runAndTrace(openOnly);
         EXPECT_EQ(started.driver, c.result) << c.what;
-        EXPECT_EQ(eventsStartingWith(trace, "engine openDriver TEST.MSE 0 45 4096 576 11 1 -> " +
-                                                std::to_string(c.result)).size(), 1u) << c.what;
+        EXPECT_EQ(
+            eventsStartingWith(trace, "engine openDriver TEST.MSE 0 45 4096 576 11 1 -> " + std::to_string(c.result))
+                .size(),
+            1u)
+            << c.what;
     }
     mkdir((dir + "/DIR.MSE").c_str(), 0755);
     driverName = "DIR.MSE";

@@ -5,10 +5,10 @@
 #include <vector>
 
 struct BuiltNote {
-    int row;                  // 0..63
-    std::uint8_t channel;     // 0..31
-    std::uint8_t note;        // the note byte: (octave * 16 + semitone) + 1, bit 0x80 no restart
-    std::uint8_t sample;      // 1-based, 0 keeps the last one
+    int row;               // 0..63
+    std::uint8_t channel;  // 0..31
+    std::uint8_t note;     // the note byte: (octave * 16 + semitone) + 1, bit 0x80 no restart
+    std::uint8_t sample;   // 1-based, 0 keeps the last one
     std::vector<std::pair<std::uint8_t, std::uint8_t>> effects;  // effect number, parameter
 };
 

@@ -20,10 +20,10 @@ namespace {
 
 struct NoMusicCase {
     const char* what;
-    const char* replaced;               // file of the data set to replace (or remove, when empty)
+    const char* replaced;  // file of the data set to replace (or remove, when empty)
     std::vector<std::uint8_t> bytes;
     bool remove;
-    const char* message;                // what start-up prints
+    const char* message;  // what start-up prints
 };
 
 std::vector<std::uint8_t> unplayableModule() {
@@ -52,7 +52,10 @@ void expectPacedByTheStandIn(const RunResult& r, const char* what) {
 TEST(NoMusicRun, EveryFailedStartUpStillRunsAllScenesAndEndsByItself) {
     const NoMusicCase cases[] = {
         {"no driver file", "SB16.MSE", {}, true, "MSE has invalid identification string (corrupt/non-existant)\\n"},
-        {"a damaged driver file", "SB16.MSE", {'S', 'B', '1', '6'}, false,
+        {"a damaged driver file",
+         "SB16.MSE",
+         {'S', 'B', '1', '6'},
+         false,
          "MSE has invalid identification string (corrupt/non-existant)\\n"},
         {"no module", "vup-indi.gdm", {}, true, "Can't find file vup-indi.gdm\\n"},
         {"a module without magic", "vup-indi.gdm", std::vector<std::uint8_t>(300, 'x'), false, "Bad format ID\\n"},
@@ -84,7 +87,8 @@ std::vector<std::uint8_t> songWith(long offset, std::uint32_t value, int bytes) 
     if (song.size() < 158) return song;
     std::size_t patterns = song[123] | song[124] << 8 | song[125] << 16 | std::size_t(song[126]) << 24;
     std::size_t at = offset >= 0 ? std::size_t(offset) : patterns + std::size_t(-offset - 1);
-    for (int i = 0; i < bytes && at + std::size_t(i) < song.size(); ++i) song[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+    for (int i = 0; i < bytes && at + std::size_t(i) < song.size(); ++i)
+        song[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
     return song;
 }
 
@@ -103,7 +107,8 @@ TEST(SongWithoutCue, StillShowsEveryScenesAndEndsByItself) {
         {"first pattern of length 0", songWith(-1, 0, 2)},
         {"first pattern of length 1", songWith(-1, 1, 2)},
     };
-    if (access(kDrivin, R_OK) == 0) cases.push_back({"drivin.gdm, its channel-4 notes at volume 0", fileBytes(kDrivin)});
+    if (access(kDrivin, R_OK) == 0)
+        cases.push_back({"drivin.gdm, its channel-4 notes at volume 0", fileBytes(kDrivin)});
     else std::printf("drivin.gdm is not there (the shared test data sits beside the clone): its case is left out\n");
     for (const CuelessCase& c : cases) {
         std::string dir = makeDataDir(SNV_TEST_DATA_DIR, {"vup-indi.gdm"});
@@ -131,7 +136,8 @@ TEST(SongWithoutCue, ASongThatNeverReachesOrderSixEndsTheCampSceneOnAKey) {
     RunResult r = runIsolated(demoMain, config, dir);
     ASSERT_EQ(r.status, 0) << r.stderrText;
     EXPECT_TRUE(eventsStartingWith(r.trace, "engine noCue").empty());
-    EXPECT_EQ(eventsStartingWith(r.trace, "open sma.sci").size(), 1u) << "the first counting pass on the song's own cues";
+    EXPECT_EQ(eventsStartingWith(r.trace, "open sma.sci").size(), 1u)
+        << "the first counting pass on the song's own cues";
     EXPECT_EQ(eventsStartingWith(r.trace, "open indiabak.sci").size(), 1u);
     std::vector<std::string> halt = eventsStartingWith(r.trace, "engine halt");
     ASSERT_EQ(halt.size(), 1u);

@@ -70,7 +70,8 @@ int run() {
     std::ifstream in(kOutput, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::copy(bytes.begin(), bytes.begin() + std::ptrdiff_t(samples.size() * 2), reinterpret_cast<char*>(samples.data()));
+    std::copy(bytes.begin(), bytes.begin() + std::ptrdiff_t(samples.size() * 2),
+              reinterpret_cast<char*>(samples.data()));
     std::int64_t frames = std::int64_t(samples.size() / 2);
     int failures = 0;
     std::int64_t f = 0;
@@ -80,17 +81,20 @@ int run() {
         for (; f < frames && f - end < kGapFrames; ++f)
             if (loud(samples, f)) end = f + 1;
         std::int64_t silence = end;  // the first frame of digital silence after the tone
-        while (silence < frames && (samples[std::size_t(2 * silence)] != 0 || samples[std::size_t(2 * silence + 1)] != 0))
+        while (silence < frames &&
+               (samples[std::size_t(2 * silence)] != 0 || samples[std::size_t(2 * silence + 1)] != 0))
             ++silence;
         int step = 0;
         for (std::int64_t i = std::max(silence - 9, onset); i < silence; ++i)
-            step = std::max({step, std::abs(int(samples[std::size_t(2 * i)])), std::abs(int(samples[std::size_t(2 * i + 1)]))});
+            step = std::max(
+                {step, std::abs(int(samples[std::size_t(2 * i)])), std::abs(int(samples[std::size_t(2 * i + 1)]))});
         bool ok = onset >= startAt[c] && onset - startAt[c] <= kSlackFrames && end >= haltAt[c] &&
                   end - haltAt[c] <= kSlackFrames && step <= kStepIntoSilence;
-        std::printf("%s: cycle %d: started at frame %lld, heard from %lld; halted at %lld, heard until %lld, "
-                    "its last 9 frames at most %d\n",
-                    ok ? "ok" : "FAIL", c, static_cast<long long>(startAt[c]), static_cast<long long>(onset),
-                    static_cast<long long>(haltAt[c]), static_cast<long long>(end), step);
+        std::printf(
+            "%s: cycle %d: started at frame %lld, heard from %lld; halted at %lld, heard until %lld, "
+            "its last 9 frames at most %d\n",
+            ok ? "ok" : "FAIL", c, static_cast<long long>(startAt[c]), static_cast<long long>(onset),
+            static_cast<long long>(haltAt[c]), static_cast<long long>(end), step);
         failures += ok ? 0 : 1;
     }
     if (frames == 0) std::printf("FAIL: nothing was played into %s\n", kOutput);

@@ -14,14 +14,15 @@
 const char* enterEngineFolder() {
     static char folder[] = "/tmp/snv-engine-XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0) return nullptr;
-    std::ofstream("SB16.MSE", std::ios::binary).write(
-        reinterpret_cast<const char*>(driverFileBytes("Sound Blaster 16", {44100, 16, 2}).data()), kDriverFileSize);
+    std::ofstream("SB16.MSE", std::ios::binary)
+        .write(reinterpret_cast<const char*>(driverFileBytes("Sound Blaster 16", {44100, 16, 2}).data()),
+               kDriverFileSize);
     return folder;
 }
 
 bool openEngineWithSong(const std::vector<std::uint8_t>& song) {
-    std::ofstream("song.gdm", std::ios::binary).write(reinterpret_cast<const char*>(song.data()),
-                                                      std::streamsize(song.size()));
+    std::ofstream("song.gdm", std::ios::binary)
+        .write(reinterpret_cast<const char*>(song.data()), std::streamsize(song.size()));
     std::uint16_t port = 0x220;
     std::uint8_t irq = 5, dma = 1;
     std::uint8_t result = engineOpenDriver("SB16.MSE", 0, 45, 4096, &port, &irq, &dma);

@@ -57,15 +57,26 @@ TEST(ChangedParts, GraphicsBandsAsWideAsTheirChanges) {
         {"nothing", [](ShownScreen&) {}, {}},
         {"one pixel", [](ShownScreen& s) { setPixel(s, 17, 33, 200); }, {{17, 33, 1, 1}}},
         {"the last pixel", [](ShownScreen& s) { setPixel(s, 319, 199, 200); }, {{319, 199, 1, 1}}},
-        {"a sprite", [](ShownScreen& s) {
+        {"a sprite",
+         [](ShownScreen& s) {
              for (int y = 50; y < 66; ++y)
                  for (int x = 100; x < 124; ++x) setPixel(s, x, y, 200);
-         }, {{100, 50, 24, 16}}},
-        {"rows 4 apart join", [](ShownScreen& s) { setPixel(s, 10, 20, 200); setPixel(s, 40, 25, 200); },
+         },
+         {{100, 50, 24, 16}}},
+        {"rows 4 apart join",
+         [](ShownScreen& s) {
+             setPixel(s, 10, 20, 200);
+             setPixel(s, 40, 25, 200);
+         },
          {{10, 20, 31, 6}}},
-        {"rows 5 apart stay apart", [](ShownScreen& s) { setPixel(s, 10, 20, 200); setPixel(s, 40, 26, 200); },
+        {"rows 5 apart stay apart",
+         [](ShownScreen& s) {
+             setPixel(s, 10, 20, 200);
+             setPixel(s, 40, 26, 200);
+         },
          {{10, 20, 1, 1}, {40, 26, 1, 1}}},
-        {"an index written again with its own value", [](ShownScreen& s) { setPixel(s, 5, 5, s.memory[5 * 320 + 5]); },
+        {"an index written again with its own value",
+         [](ShownScreen& s) { setPixel(s, 5, 5, s.memory[5 * 320 + 5]); },
          {}},
         {"a colour nothing shows", [](ShownScreen& s) { s.dac[98][0] ^= 1; }, {}},
         {"a colour one pixel shows", [](ShownScreen& s) { s.dac[99][0] ^= 1; }, {{3, 150, 1, 1}}},
@@ -115,7 +126,8 @@ int changedOutside(const std::vector<std::uint32_t>& a, const std::vector<std::u
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < pitch; ++x) {
             bool in = false;  // past the row's end too: never to be written
-            for (const ScreenRect& r : rects) in = in || (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
+            for (const ScreenRect& r : rects)
+                in = in || (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
             std::size_t i = std::size_t(y) * pitch + x;
             n += !in && a[i] != b[i];
         }
@@ -131,33 +143,48 @@ TEST(ShownFrame, AKeptFrameEqualsAFrameDrawnWholeAtEveryStep) {
         void (*change)(ShownScreen&, bool& cursor);
     };
     const Step steps[] = {
-        {"a sprite", [](ShownScreen& s, bool&) {
+        {"a sprite",
+         [](ShownScreen& s, bool&) {
              for (int y = 40; y < 60; ++y)
                  for (int x = 30; x < 50; ++x) setPixel(s, x, y, 250);
          }},
-        {"moved right and down", [](ShownScreen& s, bool&) {
+        {"moved right and down",
+         [](ShownScreen& s, bool&) {
              for (int y = 40; y < 60; ++y)
                  for (int x = 30; x < 50; ++x) setPixel(s, x, y, std::uint8_t(1 + x % 15));
              for (int y = 43; y < 63; ++y)
                  for (int x = 33; x < 53; ++x) setPixel(s, x, y, 250);
          }},
-        {"two far pixels", [](ShownScreen& s, bool&) { setPixel(s, 0, 0, 9); setPixel(s, 319, 199, 9); }},
+        {"two far pixels",
+         [](ShownScreen& s, bool&) {
+             setPixel(s, 0, 0, 9);
+             setPixel(s, 319, 199, 9);
+         }},
         {"nothing", [](ShownScreen&, bool&) {}},
         {"the sprite's colour", [](ShownScreen& s, bool&) { s.dac[250][1] = 63; }},
-        {"all colours", [](ShownScreen& s, bool&) {
+        {"all colours",
+         [](ShownScreen& s, bool&) {
              for (auto& entry : s.dac) entry[0] = std::uint8_t(entry[0] / 2);
          }},
-        {"text", [](ShownScreen& s, bool& cursor) { s = textScreen("Snorkelvisan\nMrGrynkorv"); cursor = true; }},
+        {"text",
+         [](ShownScreen& s, bool& cursor) {
+             s = textScreen("Snorkelvisan\nMrGrynkorv");
+             cursor = true;
+         }},
         {"the cursor hides", [](ShownScreen&, bool& cursor) { cursor = false; }},
-        {"a line more", [](ShownScreen& s, bool& cursor) { textWrite(s.text, "\nkompisar!"); cursor = true; }},
+        {"a line more",
+         [](ShownScreen& s, bool& cursor) {
+             textWrite(s.text, "\nkompisar!");
+             cursor = true;
+         }},
         {"graphics again", [](ShownScreen& s, bool&) { s = graphicsScreen(); }},
     };
     struct Size {
         int width, height;
         Scaling scaling;
     };
-    const Size sizes[] = {{960, 720, Scaling::aspect},  {1100, 700, Scaling::aspect}, {1920, 1440, Scaling::aspect},
-                          {300, 200, Scaling::aspect},  {960, 720, Scaling::integer}, {1100, 700, Scaling::square}};
+    const Size sizes[] = {{960, 720, Scaling::aspect}, {1100, 700, Scaling::aspect}, {1920, 1440, Scaling::aspect},
+                          {300, 200, Scaling::aspect}, {960, 720, Scaling::integer}, {1100, 700, Scaling::square}};
     for (const Size& size : sizes) {
         const int pitch = size.width + 5;
         ShownFrame kept;
@@ -165,8 +192,8 @@ TEST(ShownFrame, AKeptFrameEqualsAFrameDrawnWholeAtEveryStep) {
         std::vector<std::uint32_t> frame(std::size_t(pitch) * size.height, 0x12345678u);
         ShownScreen screen = graphicsScreen();
         bool cursor = false;
-        std::vector<ScreenRect> drawn = shownFrameUpdate(kept, screen, cursor, frame.data(), size.width, size.height,
-                                                         pitch, false);
+        std::vector<ScreenRect> drawn =
+            shownFrameUpdate(kept, screen, cursor, frame.data(), size.width, size.height, pitch, false);
         EXPECT_EQ(partsName(drawn), partsName({{0, 0, size.width, size.height}})) << "the first is drawn whole";
         for (const Step& step : steps) {
             const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height) + " " + step.what;

@@ -82,7 +82,7 @@ TEST(ScriptedKeys, ListsThatCannotWorkAreRefusedWithTheReason) {
         const char* reason;
     } cases[] = {
         {"9223372036854775807", "not \"9223372036854775807\""},  // would overflow nanoseconds
-        {"1200000.001", "from 0 to 1200000"},                     // after the run's time limit
+        {"1200000.001", "from 0 to 1200000"},                    // after the run's time limit
         {"-1", "not \"-1\""},
         {"1.2345", "not \"1.2345\""},
         {"1.", "not \"1.\""},
@@ -92,7 +92,7 @@ TEST(ScriptedKeys, ListsThatCannotWorkAreRefusedWithTheReason) {
         {"500:blah", "unknown key \"blah\"; a key is one of space, enter, esc"},
         {"500:", "unknown key \"\""},
         {"500:ctrl+1", "unknown key \"ctrl+1\""},
-        {"500:\x01", "unknown key"},  // a control character is no typed text
+        {"500:\x01", "unknown key"},          // a control character is no typed text
         {"500:\xE2\x82\xAC", "unknown key"},  // the euro sign: not in CP437
         {"500,100", "must not go backwards (100 after 500)"},
     };

@@ -66,8 +66,9 @@ HANDLE inheritable(HANDLE h) {
 bool spawnFfmpeg(const std::vector<std::string>& args, FfmpegChild& child, bool withInput, std::string& error) {
     std::wstring program = findFfmpeg();
     if (program.empty()) {
-        error = "cannot start ffmpeg: no ffmpeg.exe on the PATH or beside snorkelvisan-record.exe (one comes "
-                "from https://ffmpeg.org/download.html); --frames, --wav and --trace work without it";
+        error =
+            "cannot start ffmpeg: no ffmpeg.exe on the PATH or beside snorkelvisan-record.exe (one comes "
+            "from https://ffmpeg.org/download.html); --frames, --wav and --trace work without it";
         return false;
     }
     SignalsHeld held;
@@ -80,8 +81,8 @@ bool spawnFfmpeg(const std::vector<std::string>& args, FfmpegChild& child, bool 
         }
         SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
     } else {
-        readEnd = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                              nullptr);
+        readEnd =
+            CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
     }
     std::wstring line = quoted(L"ffmpeg");
     for (const std::string& a : args) line += L" " + quoted(wideFromUtf8(a));
@@ -92,8 +93,8 @@ bool spawnFfmpeg(const std::vector<std::string>& args, FfmpegChild& child, bool 
     start.hStdOutput = inheritable(GetStdHandle(STD_OUTPUT_HANDLE));
     start.hStdError = inheritable(GetStdHandle(STD_ERROR_HANDLE));
     PROCESS_INFORMATION info{};
-    BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                                  &info);
+    BOOL started =
+        CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &info);
     DWORD why = GetLastError();
     for (HANDLE h : {readEnd, start.hStdOutput, start.hStdError})
         if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
@@ -147,8 +148,7 @@ std::string describe(int status) {
     // Exit codes from 0xC0000000 on are Windows' own (an access violation, a closed console).
     if (unsigned(status) >= 0xC0000000u)
         std::snprintf(text, sizeof text, "ffmpeg ended with exception 0x%08X", unsigned(status));
-    else
-        std::snprintf(text, sizeof text, "ffmpeg failed with status %d (its messages are above)", status);
+    else std::snprintf(text, sizeof text, "ffmpeg failed with status %d (its messages are above)", status);
     return text;
 }
 

@@ -73,7 +73,9 @@ bool parsePsf2(const std::vector<std::uint8_t>& b, ConsoleFont& font, std::strin
     std::uint32_t width = le32(&b[28]);
     std::size_t tableAt = headerSize + std::size_t(font.glyphCount) * font.bytesPerGlyph;
     if (width != 8 || !(flags & 1) || b.size() < tableAt) {
-        error = width != 8 ? "the font is not 8 pixels wide" : (flags & 1) ? "file too short" : "the font has no Unicode table";
+        error = width != 8    ? "the font is not 8 pixels wide"
+                : (flags & 1) ? "file too short"
+                              : "the font has no Unicode table";
         return false;
     }
     font.bitmaps.assign(b.begin() + headerSize, b.begin() + long(tableAt));
@@ -158,7 +160,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(out, "// The text screen's CP437 glyphs in 9x16 cells, made by make_text_glyphs from %s.\n", argv[1]);
-    std::fprintf(out, "#include \"platform/common/text_glyphs.h\"\n\nconst std::uint16_t kTextGlyphs[256][kGlyphHeight] = {\n");
+    std::fprintf(
+        out, "#include \"platform/common/text_glyphs.h\"\n\nconst std::uint16_t kTextGlyphs[256][kGlyphHeight] = {\n");
     for (int code = 0; code < 256; ++code) {
         std::fprintf(out, "    {");
         for (int row = 0; row < 16; ++row) std::fprintf(out, "%s0x%03X", row ? ", " : "", glyphs[code][row]);
