@@ -42,7 +42,7 @@ TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:log_path=$(TSAN_
 # make format-check: every tracked C and C++ source against .clang-format (clang-format 14); names
 #   the files that formatting would change.
 .PHONY: format-check
-format-check:
+format-check: deps
 	@bash scripts/format-check.sh
 
 # ccache, where installed, keeps what was compiled, so a build in another clone of the same
