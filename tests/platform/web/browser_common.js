@@ -38,4 +38,13 @@ class PageWaits {
   }
 }
 
-module.exports = { PageWaits, endBrowser, sleep };
+// Takes "--browser NAME" from the front of a test's arguments: the browser to drive, Chromium
+// when none is named.
+function takeBrowserOption(args) {
+  if (args[0] !== '--browser') return 'chromium';
+  const name = args[1];
+  args.splice(0, 2);
+  return name;
+}
+
+module.exports = { PageWaits, endBrowser, sleep, takeBrowserOption };

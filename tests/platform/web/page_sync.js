@@ -9,7 +9,7 @@
 const fs = require('fs');
 const { serveSite } = require('../../../scripts/serve-web.js');
 const { Browser, FirefoxBrowser, kViewport, startPage, clickStart } = require('./page_test.js');
-const { sleep } = require('./browser_common.js');
+const { sleep, takeBrowserOption } = require('./browser_common.js');
 
 // In the page: at each animation frame (after the page's own drawing, which asked for its frame
 // first), a hash of a band across the middle of the canvas; a change is kept with the wall-clock
@@ -34,11 +34,7 @@ const kWatch = `(() => {
 
 async function main() {
   const args = process.argv.slice(2);
-  let browserName = 'chromium';
-  if (args[0] === '--browser') {
-    browserName = args[1];
-    args.splice(0, 2);
-  }
+  const browserName = takeBrowserOption(args);
   const [site, out, seconds] = args;
   if (!site || !out || !(Number(seconds) > 0)) {
     console.error('usage: page_sync.js [--browser chromium|firefox] SITE OUT.txt SECONDS');

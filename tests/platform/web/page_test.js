@@ -19,7 +19,7 @@ const os = require('os');
 const path = require('path');
 const { serveSite } = require('../../../scripts/serve-web.js');
 const { FirefoxBrowser } = require('./firefox_bidi.js');
-const { PageWaits, endBrowser, sleep } = require('./browser_common.js');
+const { PageWaits, endBrowser, sleep, takeBrowserOption } = require('./browser_common.js');
 
 const kViewport = { width: 960, height: 720 };
 
@@ -483,11 +483,7 @@ async function wholeRun(browser, url, pollMs) {
 
 async function main() {
   const args = process.argv.slice(2);
-  let browserName = 'chromium';
-  if (args[0] === '--browser') {
-    browserName = args[1];
-    args.splice(0, 2);
-  }
+  const browserName = takeBrowserOption(args);
   const whole = args[0] === '--whole-run';
   if (whole) args.shift();
   let pollMs = 0;
