@@ -276,6 +276,8 @@ test('clients that stop reading a large file do not grow the server', { timeout:
     }
     for (const s of sockets) s.destroy();
     for (let t = 0; t < 50 && openFiles() > filesBefore; ++t) await new Promise((r) => setTimeout(r, 100));
-    assert.strictEqual(openFiles(), filesBefore, 'the server closes what it opened for clients that went away');
+    // Not more than before: the first request's kept-alive connection may have timed out meanwhile.
+    assert.ok(openFiles() <= filesBefore,
+      `the server closes what it opened for clients that went away: ${openFiles()} open, ${filesBefore} before`);
   }).finally(() => { for (const s of sockets) s.destroy(); });
 });
