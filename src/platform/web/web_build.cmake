@@ -34,15 +34,8 @@ add_subdirectory(src)
 
 # The data set, made by the asset maker into the site's package.
 set(SNV_WEB_DATA ${CMAKE_BINARY_DIR}/data)
-add_custom_command(
-  OUTPUT ${SNV_WEB_DATA}/.made
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${SNV_WEB_DATA}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${SNV_WEB_DATA}
-  COMMAND ${SNV_NATIVE_BUILD}/snorkelvisan-assets ${SNV_WEB_DATA}
-  COMMAND ${CMAKE_COMMAND} -E touch ${SNV_WEB_DATA}/.made
-  DEPENDS ${SNV_NATIVE_BUILD}/snorkelvisan-assets
-  COMMENT "Making the data set for the page")
-add_custom_target(web_data ALL DEPENDS ${SNV_WEB_DATA}/.made)
+include(${CMAKE_SOURCE_DIR}/tools/assets/native_data_set.cmake)
+snv_native_data_set(web_data ${SNV_WEB_DATA} "Making the data set for the page")
 
 # The comparison program under node: the real file system, the main thread only.
 add_executable(snv_virtual_run_dump ${CMAKE_SOURCE_DIR}/tests/platform/web/virtual_run_dump.cpp)

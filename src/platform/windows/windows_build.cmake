@@ -78,14 +78,7 @@ set_target_properties(snorkelvisan snorkelvisan-showcase PROPERTIES WIN32_EXECUT
 
 # The data set, made by the desktop build's asset maker.
 set(SNV_DATA_DIR ${CMAKE_BINARY_DIR}/data)
-add_custom_command(
-  OUTPUT ${SNV_DATA_DIR}/.made
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${SNV_DATA_DIR}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${SNV_DATA_DIR}
-  COMMAND ${SNV_NATIVE_BUILD}/snorkelvisan-assets ${SNV_DATA_DIR}
-  COMMAND ${CMAKE_COMMAND} -E touch ${SNV_DATA_DIR}/.made
-  DEPENDS ${SNV_NATIVE_BUILD}/snorkelvisan-assets
-  COMMENT "Making the data set")
-add_custom_target(data ALL DEPENDS ${SNV_DATA_DIR}/.made)
+include(${CMAKE_SOURCE_DIR}/tools/assets/native_data_set.cmake)
+snv_native_data_set(data ${SNV_DATA_DIR} "Making the data set")
 
 add_subdirectory(packaging/windows)
