@@ -2,6 +2,8 @@
 // Tents, the campfire, logs, the drum and the cooking pot.
 #include "art_camp.h"
 
+#include "art_pixel_shape.h"
+
 #include <cmath>
 
 namespace assets {
@@ -25,70 +27,76 @@ void flamePath(cairo_t* cr, double cx, double baseY, double w, double h, double 
 }
 }  // namespace
 
-void drawTent(cairo_t* cr, double cx, double baseY, double w, double h, Rgb cloth, Rgb stripe, double light) {
-    Rgb lit = mix(cloth, hex(0xffb060), 0.35 * light);
+Ramp tentRamp(Rgb cloth) { return Ramp{{scaled(cloth, 0.3), cloth, mix(cloth, hex(0xffc080), 0.55)}, 8}; }
+
+void drawTent(Canvas& canvas, double cx, double baseY, double w, double h, Rgb cloth, Rgb stripe) {
+    cairo_t* cr = canvas.cr;
+    const Ramp ramp = tentRamp(cloth);
     // Back panel seen to the right: gives the tent depth.
     cairo_move_to(cr, cx, baseY - h);
     cairo_line_to(cr, cx + w * 0.18, baseY - h * 0.96);
     cairo_line_to(cr, cx + w * 0.68, baseY - w * 0.02);
+    // Its foot runs on under the front, so no gap opens between the two at the ground.
     cairo_line_to(cr, cx + w * 0.5, baseY);
+    cairo_line_to(cr, cx + w * 0.3, baseY);
     cairo_close_path(cr);
-    setColour(cr, scaled(cloth, 0.55));
-    cairo_fill_preserve(cr);
-    inkStroke(cr, 1.6);
-    // Front triangle.
+    fillPixelShape(canvas, PixelShading{{rampShade(ramp, 1), rampShade(ramp, 2)}, true, kInk, kInk});
+    // Front triangle, lit from the top left.
     cairo_move_to(cr, cx, baseY - h);
     cairo_line_to(cr, cx + w * 0.5, baseY);
     cairo_line_to(cr, cx - w * 0.5, baseY);
     cairo_close_path(cr);
-    fillWith(cr, linearGradient(cx - w * 0.5, 0, cx + w * 0.5, 0, {{0, scaled(cloth, 0.8)}, {1, lit}}));
-    // Stripe along the bottom edge.
-    cairo_move_to(cr, cx - w * 0.5, baseY);
-    cairo_line_to(cr, cx + w * 0.5, baseY);
-    cairo_line_to(cr, cx + w * 0.43, baseY - h * 0.14);
-    cairo_line_to(cr, cx - w * 0.43, baseY - h * 0.14);
+    fillPixelShape(canvas, PixelShading{{rampShade(ramp, 2), rampShade(ramp, 3), rampShade(ramp, 4), rampShade(ramp, 5),
+                                         rampShade(ramp, 6)},
+                                        true,
+                                        kInk,
+                                        rampShade(ramp, 1)});
+    // Stripe along the bottom edge, inside the outline.
+    const double pixelHigh = kPixelAspect;
+    cairo_move_to(cr, cx - w * 0.5 + 2.5, baseY - pixelHigh);
+    cairo_line_to(cr, cx + w * 0.5 - 2.5, baseY - pixelHigh);
+    cairo_line_to(cr, cx + w * 0.43 - 2, baseY - h * 0.14);
+    cairo_line_to(cr, cx - w * 0.43 + 2, baseY - h * 0.14);
     cairo_close_path(cr);
-    setColour(cr, stripe);
-    cairo_fill(cr);
-    // The open door with warm light inside.
+    fillPixelShape(canvas, PixelShading{{scaled(stripe, 0.8), stripe}, false, {}, {}});
+    // The open door with warm light inside, darkest under the ridge.
     cairo_move_to(cr, cx, baseY - h * 0.62);
     cairo_curve_to(cr, cx + w * 0.08, baseY - h * 0.3, cx + w * 0.14, baseY - h * 0.1, cx + w * 0.17, baseY);
     cairo_line_to(cr, cx - w * 0.17, baseY);
     cairo_curve_to(cr, cx - w * 0.14, baseY - h * 0.1, cx - w * 0.08, baseY - h * 0.3, cx, baseY - h * 0.62);
     cairo_close_path(cr);
-    fillWith(cr, linearGradient(0, baseY - h * 0.6, 0, baseY, {{0, hex(0x3a1a10)}, {1, hex(0xc86a2a)}}));
-    cairo_move_to(cr, cx, baseY - h);
-    cairo_line_to(cr, cx + w * 0.5, baseY);
-    cairo_line_to(cr, cx - w * 0.5, baseY);
-    cairo_close_path(cr);
-    inkStroke(cr, 1.8);
-    // The pole's tip; no guy line, which would run off a sprite's canvas as a stray diagonal.
-    cairo_move_to(cr, cx, baseY - h);
-    cairo_line_to(cr, cx, baseY - h - 5);
-    inkStroke(cr, 1.6);
+    fillPixelShape(canvas, PixelShading{{hex(0x3a1a10), hex(0x7a3a18), hex(0xc86a2a)}, true, kInk, kInk});
+    // The pole's tip, one pixel wide; no guy line, which would run off a sprite's canvas as a
+    // stray diagonal.
+    const int tipX = int(std::floor(cx));
+    cairo_rectangle(cr, tipX, baseY - h - 5, 1, 7);
+    setColour(cr, kInk);
+    cairo_fill(cr);
 }
 
-void drawDomeTent(cairo_t* cr, double cx, double baseY, double w, double h, Rgb cloth, double light) {
-    Rgb lit = mix(cloth, hex(0xffb060), 0.4 * light);
+void drawDomeTent(Canvas& canvas, double cx, double baseY, double w, double h, Rgb cloth) {
+    cairo_t* cr = canvas.cr;
+    const Ramp ramp = tentRamp(cloth);
     cairo_move_to(cr, cx - w / 2, baseY);
     cairo_curve_to(cr, cx - w / 2, baseY - h * 1.3, cx + w / 2, baseY - h * 1.3, cx + w / 2, baseY);
     cairo_close_path(cr);
-    fillWith(cr, linearGradient(cx - w / 2, 0, cx + w / 2, 0, {{0, lit}, {0.6, cloth}, {1, scaled(cloth, 0.6)}}));
-    // Seams of the poles.
+    fillPixelShape(canvas, PixelShading{{rampShade(ramp, 2), rampShade(ramp, 3), rampShade(ramp, 4), rampShade(ramp, 5),
+                                         rampShade(ramp, 6)},
+                                        true,
+                                        kInk,
+                                        rampShade(ramp, 1)});
+    // Seams of the poles, one pixel wide.
     for (int i = -1; i <= 1; i += 2) {
-        cairo_move_to(cr, cx - w / 2, baseY);
-        cairo_curve_to(cr, cx + i * w * 0.1, baseY - h * 1.3, cx + w * 0.2 * i, baseY - h * 0.8, cx + w / 2, baseY);
-        setColour(cr, scaled(cloth, 0.5));
-        cairo_set_line_width(cr, 1.4);
+        cairo_move_to(cr, cx - w / 2 + 2, baseY - 1);
+        cairo_curve_to(cr, cx + i * w * 0.1, baseY - h * 1.3 + 3, cx + w * 0.2 * i, baseY - h * 0.8, cx + w / 2 - 2,
+                       baseY - 1);
+        setColour(cr, rampShade(ramp, 1));
+        cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
     // A round door.
     ellipsePath(cr, cx - w * 0.12, baseY - h * 0.3, w * 0.17, h * 0.32);
-    fillWith(cr, linearGradient(0, baseY - h * 0.6, 0, baseY, {{0, hex(0x2a1410)}, {1, hex(0xa05a2a)}}));
-    cairo_move_to(cr, cx - w / 2, baseY);
-    cairo_curve_to(cr, cx - w / 2, baseY - h * 1.3, cx + w / 2, baseY - h * 1.3, cx + w / 2, baseY);
-    cairo_close_path(cr);
-    inkStroke(cr, 1.8);
+    fillPixelShape(canvas, PixelShading{{hex(0x2a1410), hex(0x6a3418), hex(0xa05a2a)}, true, kInk, kInk});
 }
 
 void drawLog(cairo_t* cr, double cx, double cy, double len, double t, double angle) {

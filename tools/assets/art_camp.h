@@ -2,16 +2,20 @@
 // Camp things: tents, a campfire, logs, a drum and a cooking pot, for the camp picture and sprites.
 #pragma once
 #include "art_canvas.h"
+#include "art_ramps.h"
 
 namespace assets {
 
-// All draw on the caller's Cairo context in its user units; call from the thread that owns it.
+// All draw on the caller's canvas (or its Cairo context) in its user units; call from the thread
+// that owns it.
 
+// The shades of a tent's cloth, dark to light; its shades are the ones the tent is drawn in.
+Ramp tentRamp(Rgb cloth);
 // An A-frame camping tent standing on (cx, baseY), w wide and h high, in the given cloth
-// colour, with an open door; light 0..1 tints the side facing the fire warmer.
-void drawTent(cairo_t* cr, double cx, double baseY, double w, double h, Rgb cloth, Rgb stripe, double light);
+// colour, with an open door, pixel-shaded from the top left.
+void drawTent(Canvas& canvas, double cx, double baseY, double w, double h, Rgb cloth, Rgb stripe);
 // A round dome tent on (cx, baseY), w wide and h high.
-void drawDomeTent(cairo_t* cr, double cx, double baseY, double w, double h, Rgb cloth, double light);
+void drawDomeTent(Canvas& canvas, double cx, double baseY, double w, double h, Rgb cloth);
 // A campfire on (cx, baseY): crossed logs, layered flames of height h, and sparks.
 // flicker 0..1 shapes the flames, so sprite frames can differ.
 void drawCampfire(cairo_t* cr, double cx, double baseY, double h, double flicker);

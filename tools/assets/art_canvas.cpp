@@ -96,7 +96,15 @@ void addSteppedStops(cairo_pattern_t* p, const std::vector<Stop>& stops) {
 }
 
 namespace {
-void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) { addSteppedStops(p, std::vector<Stop>(stops)); }
+// An opaque gradient stays smooth: the picture's ramp lays it down in ordered steps of its shades.
+// A see-through one is cut into flat steps, each of which fillWith lays down in its own screen.
+void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
+    if (std::all_of(stops.begin(), stops.end(), [](const Stop& s) { return s.alpha >= 1; })) {
+        for (const Stop& s : stops) cairo_pattern_add_color_stop_rgb(p, s.at, s.colour.r, s.colour.g, s.colour.b);
+        return;
+    }
+    addSteppedStops(p, std::vector<Stop>(stops));
+}
 }  // namespace
 
 cairo_pattern_t* linearGradient(double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
@@ -183,17 +191,13 @@ void fillWith(cairo_t* cr, cairo_pattern_t* pattern) {
 }
 
 void fillVertical(Canvas& canvas, std::initializer_list<Stop> stops) {
-    // A ramp of chosen shades, each row ordered-dithered between the two shades it falls between,
-    // as skies of 256-colour pictures were laid down.
-    constexpr int kShades = 40;
+    // Each row its own colour: the picture's ramp lays the rows down in ordered steps of its
+    // shades, as skies of 256-colour pictures were.
     const std::vector<Stop> all(stops);
-    std::vector<Rgb> ramp;
-    for (int k = 0; k < kShades; ++k) ramp.push_back(colourAt(all, double(k) / (kShades - 1)));
     PixelPainter paint(canvas);
     for (int y = 0; y < canvas.height; ++y) {
-        const double f = double(y) / std::max(1, canvas.height - 1) * (kShades - 1);
-        for (int x = 0; x < canvas.width; ++x)
-            paint.set(x, y, ramp[std::size_t(std::min(kShades - 1, int(f + bayerThreshold(x, y))))]);
+        const Rgb c = colourAt(all, double(y) / std::max(1, canvas.height - 1));
+        for (int x = 0; x < canvas.width; ++x) paint.set(x, y, c);
     }
 }
 
@@ -202,8 +206,8 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha)
     constexpr int kRings = 12;
     for (int k = kRings; k >= 1; --k) {
         cairo_arc(cr, cx, cy, r * k / kRings, 0, 6.283185307179586);
-        // A ramp of chosen shades too: paler towards the middle.
-        setColour(cr, mix(colour, Rgb{1, 1, 1}, 0.6 * (kRings - k) / kRings), alpha * (kRings + 1 - k) / kRings);
+        // The shades of glowRamp: paler towards the middle.
+        setColour(cr, mix(colour, Rgb{1, 1, 1}, 0.05 * (kRings - k)), alpha * (kRings + 1 - k) / kRings);
         cairo_fill(cr);
     }
 }

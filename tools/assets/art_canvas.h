@@ -69,15 +69,16 @@ constexpr int kGradientSteps = 16;
 // Adds the stops (sorted by offset, at least one) to a Cairo gradient as kGradientSteps flat steps.
 void addSteppedStops(cairo_pattern_t* pattern, const std::vector<Stop>& stops);
 
-// Gradient patterns, in flat steps; the caller owns the result (cairo_pattern_destroy).
+// Gradient patterns; the caller owns the result (cairo_pattern_destroy). An opaque one is smooth,
+// for the picture's ramp to lay down in ordered steps; one with see-through stops is in flat steps.
 cairo_pattern_t* linearGradient(double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
 cairo_pattern_t* radialGradient(double cx, double cy, double r, std::initializer_list<Stop> stops);
 
 // Fills the current path with the pattern and destroys the pattern; the path is consumed. A
 // gradient with see-through steps lays each step down in the ordered screen of setColour.
 void fillWith(cairo_t* cr, cairo_pattern_t* pattern);
-// Fills the whole canvas from top (colour stops at 0) to bottom (at 1): a ramp of 40 shades,
-// ordered-dithered from one to the next.
+// Fills the whole canvas from top (colour stops at 0) to bottom (at 1), each row one colour of
+// the gradient, for the picture's ramp to lay down in ordered steps of its shades.
 void fillVertical(Canvas& canvas, std::initializer_list<Stop> stops);
 // A halo of the colour over what is there, out to radius r, in the ordered screen of setColour:
 // thickest in the middle (alpha there) and thinning out in hard-edged rings, each ring a shade

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art_pixel_shape.h"
 #include "art_shapes.h"
 
 namespace assets {
@@ -76,37 +77,50 @@ void drawHill(cairo_t* cr, double width, double bottom, double leftY, double mid
     cairo_stroke(cr);
 }
 
-void drawSun(cairo_t* cr, double cx, double cy, double r) {
+namespace {
+const PixelShading kSunDisc{{hex(0xffa018), hex(0xffc028), hex(0xffdc40), hex(0xfff080), hex(0xfffbd0)},
+                            true,
+                            hex(0xc05a08),
+                            hex(0xe08a10)};
+const PixelShading kSunRays{{hex(0xffb020), hex(0xffd040)}, true, hex(0xe08a10), hex(0xe08a10)};
+const Rgb kRainbowBands[] = {hex(0xff3a3a), hex(0xff9a2a), hex(0xffe83a), hex(0x4ad04a), hex(0x2a9aff), hex(0x8a4ae0)};
+}  // namespace
+
+std::vector<Ramp> sunAndRainbowRamps() {
+    std::vector<Ramp> out;
+    for (const PixelShading& s : {kSunDisc, kSunRays}) {
+        out.push_back(Ramp{s.tones, int(s.tones.size())});
+        out.push_back(Ramp{{s.outline, s.outlineLit}, 2});
+    }
+    out.push_back(Ramp{std::vector<Rgb>(std::begin(kRainbowBands), std::end(kRainbowBands)), 6});
+    return out;
+}
+
+void drawSun(Canvas& canvas, double cx, double cy, double r) {
+    cairo_t* cr = canvas.cr;
     glow(cr, cx, cy, r * 2.6, hex(0xfff2a0), 0.7);
     for (int i = 0; i < 12; ++i) {
         double a = i * 2 * kPi / 12;
-        cairo_move_to(cr, cx + r * 1.2 * std::cos(a - 0.12), cy + r * 1.2 * std::sin(a - 0.12));
+        cairo_move_to(cr, cx + r * 1.1 * std::cos(a - 0.16), cy + r * 1.1 * std::sin(a - 0.16));
         cairo_line_to(cr, cx + r * 1.65 * std::cos(a), cy + r * 1.65 * std::sin(a));
-        cairo_line_to(cr, cx + r * 1.2 * std::cos(a + 0.12), cy + r * 1.2 * std::sin(a + 0.12));
+        cairo_line_to(cr, cx + r * 1.1 * std::cos(a + 0.16), cy + r * 1.1 * std::sin(a + 0.16));
         cairo_close_path(cr);
+        fillPixelShape(canvas, kSunRays);
     }
-    setColour(cr, hex(0xffc02a));
-    cairo_fill(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    fillWith(cr, radialGradient(cx - r * 0.3, cy - r * 0.35, r * 1.4,
-                                {{0, hex(0xfffbd0)}, {0.5, hex(0xffe040)}, {1, hex(0xffa018)}}));
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    setColour(cr, hex(0xe07a10));
-    cairo_set_line_width(cr, r * 0.06);
-    cairo_stroke(cr);
+    fillPixelShape(canvas, kSunDisc);
 }
 
-void drawRainbow(cairo_t* cr, double cx, double cy, double r, double band, double alpha) {
-    const Rgb bands[] = {hex(0xff3a3a), hex(0xff9a2a), hex(0xffe83a), hex(0x4ad04a), hex(0x2a9aff), hex(0x8a4ae0)};
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+void drawRainbow(Canvas& canvas, double cx, double cy, double r, double band) {
+    cairo_t* cr = canvas.cr;
+    // Each band a ring of whole pixels: its edges are the even steps of a circle.
     for (int i = 0; i < 6; ++i) {
         cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, r - band * (i + 0.5), kPi, 2 * kPi);
-        setColour(cr, bands[i], alpha);
-        cairo_set_line_width(cr, band + 0.6);
-        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy, r - band * i, kPi, 2 * kPi);
+        cairo_arc_negative(cr, cx, cy, r - band * (i + 1), 2 * kPi, kPi);
+        cairo_close_path(cr);
+        fillPixelShape(canvas, PixelShading{{kRainbowBands[i]}, false, {}, {}});
     }
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
 }
 
 }  // namespace assets

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Outdoor things for the pictures: flowers, butterflies, hills, a smiling sun and a rainbow.
 #pragma once
+#include <vector>
+
 #include "art_canvas.h"
+#include "art_ramps.h"
 
 namespace assets {
 
@@ -14,9 +17,11 @@ void drawButterfly(cairo_t* cr, double cx, double cy, double w, Rgb wings, doubl
 // A rolling hill: the area below a smooth curve through the heights, from the left edge to
 // the right edge of a canvas `width` units wide, down to bottom; shaded top to bottom.
 void drawHill(cairo_t* cr, double width, double bottom, double leftY, double midY, double rightY, Rgb top, Rgb low);
-// A sun with rays, radius r: a stepped disc with a hard outline.
-void drawSun(cairo_t* cr, double cx, double cy, double r);
-// A rainbow arch centred at (cx, cy) with outer radius r and band width band.
-void drawRainbow(cairo_t* cr, double cx, double cy, double r, double band, double alpha);
+// A sun with rays, radius r: a pixel-shaded disc with a hard outline. Draws on the canvas.
+void drawSun(Canvas& canvas, double cx, double cy, double r);
+// A rainbow arch centred at (cx, cy) with outer radius r and band width band. Draws on the canvas.
+void drawRainbow(Canvas& canvas, double cx, double cy, double r, double band);
+// The exact shades the sun and the rainbow are drawn in, for the palette of a picture that has them.
+std::vector<Ramp> sunAndRainbowRamps();
 
 }  // namespace assets

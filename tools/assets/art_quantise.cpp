@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Palette quantisation with libimagequant, laid out into the demo's 6-bit palettes.
+// Sprite colours by libimagequant, laid out into the demo's 6-bit colour lists.
 #include "art_quantise.h"
 
 #include <libimagequant.h>
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
-#include <set>
 
 namespace assets {
 
@@ -71,88 +70,6 @@ liq_attr* makeAttr(int maxColours) {
 }
 
 }  // namespace
-
-std::vector<int> entryRange(int first, int last) {
-    std::vector<int> v;
-    for (int i = first; i <= last; ++i) v.push_back(i);
-    return v;
-}
-
-namespace {
-
-// How far (in 8-bit steps) the pattern moves a colour before the nearest palette colour is
-// taken: enough to blend neighbours of a ramp, too little to disturb a flat colour on the ramp.
-constexpr double kDitherSpread = 18;
-
-int nearest(const liq_palette* pal, double r, double g, double b) {
-    int best = 0;
-    double bestD = 1e30;
-    for (unsigned i = 0; i < pal->count; ++i) {
-        const liq_color& c = pal->entries[i];
-        double dr = r - c.r, dg = g - c.g, db = b - c.b;
-        double d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (d < bestD) bestD = d, best = int(i);
-    }
-    return best;
-}
-
-}  // namespace
-
-bool quantisePicture(const Canvas& canvas, const std::vector<int>& entries, int colours, formats::SciImage& out,
-                     std::string& error) {
-    if (canvas.width != 320 || canvas.height != 200) {
-        error = "a picture canvas must be 320x200";
-        return false;
-    }
-    std::set<int> distinct(entries.begin(), entries.end());
-    if (entries.empty() || entries.size() > 256 || distinct.size() != entries.size() || *distinct.begin() < 0 ||
-        *distinct.rbegin() > 255 || colours < 1 || colours > int(entries.size())) {
-        error = "a picture needs 1..256 distinct palette entries in 0..255 and at most that many colours";
-        return false;
-    }
-    std::vector<Rgba8> rgba = canvasPixels(canvas);
-    for (Rgba8& p : rgba) {
-        // Behind any transparency lies black.
-        p.r = static_cast<std::uint8_t>(p.r * p.a / 255);
-        p.g = static_cast<std::uint8_t>(p.g * p.a / 255);
-        p.b = static_cast<std::uint8_t>(p.b * p.a / 255);
-        p.a = 255;
-    }
-    liq_attr* attr = makeAttr(colours);
-    liq_image* image = liq_image_create_rgba(attr, rgba.data(), canvas.width, canvas.height, 0);
-    liq_result* result = nullptr;
-    bool ok = image && liq_image_quantize(image, attr, &result) == LIQ_OK;
-    if (ok) {
-        const liq_palette* pal = liq_get_palette(result);
-        std::vector<int> order = brightnessOrder(pal);
-        std::vector<int> entryOf(pal->count);
-        out.palette.fill(0);
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            int e = entries[k];
-            entryOf[order[k]] = e;
-            const liq_color& c = pal->entries[order[k]];
-            out.palette[3 * e] = toDac(c.r);
-            out.palette[3 * e + 1] = toDac(c.g);
-            out.palette[3 * e + 2] = toDac(c.b);
-        }
-        out.header.fill(0);
-        out.trailing.clear();
-        out.pixels.resize(formats::kSciPixelCount);
-        for (int y = 0; y < canvas.height; ++y)
-            for (int x = 0; x < canvas.width; ++x) {
-                std::size_t i = std::size_t(y) * canvas.width + x;
-                double t = (bayerThreshold(x, y) - 0.5) * kDitherSpread;
-                out.pixels[i] =
-                    static_cast<std::uint8_t>(entryOf[nearest(pal, rgba[i].r + t, rgba[i].g + t, rgba[i].b + t)]);
-            }
-    } else {
-        error = "the colour quantiser failed";
-    }
-    if (result) liq_result_destroy(result);
-    if (image) liq_image_destroy(image);
-    liq_attr_destroy(attr);
-    return ok;
-}
 
 bool quantiseSprites(const std::vector<const Canvas*>& canvases, int maxColours, Rgb transparent,
                      std::vector<formats::SprImage>& out, std::string& error) {

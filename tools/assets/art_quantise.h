@@ -1,29 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Bringing full-colour canvases down to the demo's indexed colours (6-bit DAC palettes).
+// Bringing full-colour sprite canvases down to the demo's indexed colours (6-bit colour lists).
 #pragma once
 #include <string>
 #include <vector>
 
 #include "art_canvas.h"
-#include "sci_format.h"
 #include "spr_format.h"
 
 namespace assets {
 
-// Either may be called from any one thread at a time (the quantiser is pinned to that thread).
-
-// Quantises a 320x200 canvas into a picture. The canvas should be opaque; any transparency is
-// taken as black behind it. At most `colours` colours are used (1..entries.size(), at most 256);
-// the k-th colour, in order of brightness, goes to palette entry entries[k] (each 0..255, no
-// repeats), so every pixel holds one of the listed entries. Palette entries not used are black.
-// Colours between two of the palette's are laid down in a 4x4 ordered (Bayer) pattern, as paint
-// programs of the VGA days did, so flat areas stay flat and gradients become even dither steps.
-// Deterministic: the same canvas gives the same bytes.
-bool quantisePicture(const Canvas& canvas, const std::vector<int>& entries, int colours, formats::SciImage& out,
-                     std::string& error);
-
-// The entries first..last (0..255, first <= last) in order, for building entry lists.
-std::vector<int> entryRange(int first, int last);
+// May be called from any one thread at a time (the quantiser is pinned to that thread).
 
 // Quantises sprite canvases that share one colour list. A pixel with at least half coverage is
 // opaque, others transparent. List entry 0 is `transparent` (file pixel value 1); the opaque

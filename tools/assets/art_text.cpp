@@ -56,6 +56,22 @@ CellGrid cellsOf(const char* text, int gap) {
 
 }  // namespace
 
+namespace {
+
+Ramp faceRamp(const Lettering& style) {
+    Ramp face{{}, std::max(1, style.rampSteps)};
+    for (int k = 0; k < face.steps; ++k)
+        face.keys.push_back(style.fill.empty() ? Rgb{1, 1, 1}
+                                               : colourAt(style.fill, double(k) / std::max(1, face.steps - 1)));
+    return face;
+}
+
+}  // namespace
+
+std::vector<Ramp> letteringRamps(const Lettering& style) {
+    return {faceRamp(style), Ramp{{style.outline, style.shadow, style.dark, style.light}, 4}};
+}
+
 void letteringSize(const char* cp437, const Lettering& style, int& width, int& height) {
     CellGrid g = cellsOf(cp437, style.gap);
     width = g.columns * style.brickWidth;
@@ -81,10 +97,7 @@ void drawLettering(Canvas& canvas, const char* cp437, double cx, double cy, cons
         for (int y = -1; y <= height; ++y)
             for (int x = -1; x <= width; ++x)
                 if (near(x, y)) paint.set(left + x + style.shadowDx, top + y + style.shadowDy, style.shadow);
-    std::vector<Rgb> ramp;
-    for (int k = 0; k < std::max(1, style.rampSteps); ++k)
-        ramp.push_back(style.fill.empty() ? Rgb{1, 1, 1}
-                                          : colourAt(style.fill, double(k) / std::max(1, style.rampSteps - 1)));
+    const std::vector<Rgb> ramp = rampShades(faceRamp(style));
     for (int y = -1; y <= height; ++y)
         for (int x = -1; x <= width; ++x) {
             if (!ink(x, y)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "art_canvas.h"
+#include "art_ramps.h"
 
 namespace assets {
 
@@ -28,6 +29,10 @@ struct Lettering {
 // Draws CP437 text (the alphabet's characters and spaces) with the middle of its ink at (cx, cy)
 // in the canvas's logical units.
 void drawLettering(Canvas& canvas, const char* cp437, double cx, double cy, const Lettering& style);
+
+// The lettering's own ramps for its picture's palette: its face's shades, then its four inks
+// (outline, shadow, dark and light edges), so that it is drawn in exactly those entries.
+std::vector<Ramp> letteringRamps(const Lettering& style);
 
 // Width and height in pixels of the text's ink (outline and shadow not counted).
 void letteringSize(const char* cp437, const Lettering& style, int& width, int& height);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// makePictures: draws, quantises and writes every full-screen picture of the demo.
+// makePictures: draws every full-screen picture of the demo in its ramps and writes it.
 #include <functional>
 
-#include "art_quantise.h"
+#include "art_ramps.h"
 #include "makers.h"
 #include "pictures.h"
 
@@ -13,48 +13,42 @@ namespace {
 struct PictureJob {
     const char* file;
     std::function<void(Canvas&)> draw;
-    std::vector<int> entries;  // palette entries the picture's pixels may use
-    int colours;               // how many of the entries it may use: most of them, for the ramps
+    std::vector<Ramp> ramps;   // its own, after the common ones
+    std::vector<int> entries;  // palette entries the picture's pixels may use, filled in order
 };
-
-// Up to 224 colours of the 256 entries (the camp has 236 free): each picture shows at least 128.
-constexpr int kColours = 224;
 
 std::vector<PictureJob> pictureJobs() {
     std::vector<int> all = entryRange(0, 255);
     // The camp scene writes its dancer's two colour lists over entries 5..24.
     std::vector<int> camp = entryRange(0, 4);
     for (int e : entryRange(25, 255)) camp.push_back(e);
-    return {
-        {"inrbild.sci", drawClosingCard, all, kColours},
-        {"EN.sci", [](Canvas& c) { drawNumberPicture(c, 1); }, all, kColours},
-        {"tva.sci", [](Canvas& c) { drawNumberPicture(c, 2); }, all, kColours},
-        {"tre.sci", [](Canvas& c) { drawNumberPicture(c, 3); }, all, kColours},
-        {"fyra.sci", [](Canvas& c) { drawNumberPicture(c, 4); }, all, kColours},
-        {"fem.sci", [](Canvas& c) { drawNumberPicture(c, 5); }, all, kColours},
-        {"6.sci", [](Canvas& c) { drawNumberPicture(c, 6); }, all, kColours},
-        {"sju.sci", [](Canvas& c) { drawNumberPicture(c, 7); }, all, kColours},
-        {"atta.sci", [](Canvas& c) { drawNumberPicture(c, 8); }, all, kColours},
-        {"nio.sci", [](Canvas& c) { drawNumberPicture(c, 9); }, all, kColours},
-        {"tio.sci", [](Canvas& c) { drawNumberPicture(c, 10); }, all, kColours},
-        {"a.sci", drawInterlude, all, kColours},
-        {"sma.sci", drawSmallWord, all, kColours},
-        {"indianer.sci", drawDancersTitle, all, kColours},
-        {"indiabak.sci", drawCampAtNight, camp, kColours},
-        {"nalle.sci", drawTeddyBear, all, kColours},
+    std::vector<PictureJob> jobs = {
+        {"inrbild.sci", drawClosingCard, closingCardRamps(), all},
+        {"a.sci", drawInterlude, interludeRamps(), all},
+        {"sma.sci", drawSmallWord, smallWordRamps(), all},
+        {"indianer.sci", drawDancersTitle, dancersTitleRamps(), all},
+        {"indiabak.sci", drawCampAtNight, campAtNightRamps(), camp},
+        {"nalle.sci", drawTeddyBear, teddyBearRamps(), all},
     };
+    const char* numbers[] = {"EN.sci", "tva.sci", "tre.sci",  "fyra.sci", "fem.sci",
+                             "6.sci",  "sju.sci", "atta.sci", "nio.sci",  "tio.sci"};
+    for (int n = 1; n <= 10; ++n)
+        jobs.push_back({numbers[n - 1], [n](Canvas& c) { drawNumberPicture(c, n); }, numberPictureRamps(n), all});
+    return jobs;
 }
 
 }  // namespace
 
 bool makePictures(const std::string& outDir, std::string& error) {
-    for (const PictureJob& job : pictureJobs()) {
+    for (PictureJob& job : pictureJobs()) {
         Canvas canvas(320, 200);
         // Hard edges, as drawn pixel by pixel: no blended edge shades.
         cairo_set_antialias(canvas.cr, CAIRO_ANTIALIAS_NONE);
         job.draw(canvas);
+        std::vector<Ramp> ramps = commonRamps();
+        ramps.insert(ramps.end(), job.ramps.begin(), job.ramps.end());
         formats::SciImage image;
-        if (!quantisePicture(canvas, job.entries, job.colours, image, error)) {
+        if (!drawInRamps(canvas, ramps, job.entries, image, error)) {
             error = std::string(job.file) + ": " + error;
             return false;
         }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The drawing of each full-screen picture, on a 320x200 canvas (320x240 logical units).
 #pragma once
+#include <vector>
+
 #include "art_canvas.h"
+#include "art_ramps.h"
 
 namespace assets {
 
@@ -16,5 +19,14 @@ void drawSmallWord(Canvas& canvas);                  // "sma.sci"
 void drawDancersTitle(Canvas& canvas);               // "indianer.sci"
 void drawCampAtNight(Canvas& canvas);                // "indiabak.sci"
 void drawTeddyBear(Canvas& canvas);                  // "nalle.sci"
+
+// Each picture's own ramps (after commonRamps()), in the order they fill its palette.
+std::vector<Ramp> closingCardRamps();
+std::vector<Ramp> numberPictureRamps(int number);
+std::vector<Ramp> interludeRamps();
+std::vector<Ramp> smallWordRamps();
+std::vector<Ramp> dancersTitleRamps();
+std::vector<Ramp> campAtNightRamps();
+std::vector<Ramp> teddyBearRamps();
 
 }  // namespace assets

@@ -2,6 +2,7 @@
 // The teddy bear "nalle.sci": a waving bear with a bow tie sitting on a rug in a cosy room.
 #include <cmath>
 
+#include "art_pixel_shape.h"
 #include "art_shapes.h"
 #include "art_text.h"
 #include "pictures.h"
@@ -11,26 +12,17 @@ namespace assets {
 namespace {
 
 const Rgb kInk = hex(0x3a1e10);
-const Rgb kFur = hex(0xc07a3a);
-const Rgb kFurLight = hex(0xf2d2a0);
+const Rgb kWallGlow = hex(0xfff8e0);
 
-void furFill(cairo_t* cr, double cx, double cy, double r) {
-    cairo_pattern_t* p =
-        radialGradient(cx - r * 0.3, cy - r * 0.35, r * 1.5, {{0, hex(0xe0a05a)}, {0.55, kFur}, {1, hex(0x7a4420)}});
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-    cairo_fill_preserve(cr);
-    setColour(cr, kInk);
-    cairo_set_line_width(cr, 2.6);
-    cairo_stroke(cr);
-}
+// The fur and the light patches in hand-picked shades, shaded in bands from the top left.
+const PixelShading kFur{{hex(0x7a4420), hex(0x9c5c2c), hex(0xbc7838), hex(0xd4924c), hex(0xe8b06c)},
+                        true,
+                        kInk,
+                        hex(0x5c3418)};
+const PixelShading kLight{{hex(0xe0b482), hex(0xf0cc9c), hex(0xfae2bc), hex(0xfff2dc)}, false, {}, {}};
 
-void lightFill(cairo_t* cr, double cx, double cy, double r) {
-    cairo_pattern_t* p = radialGradient(cx - r * 0.2, cy - r * 0.3, r * 1.4, {{0, hex(0xfff0d8)}, {1, kFurLight}});
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-    cairo_fill(cr);
-}
+void furFill(Canvas& canvas) { fillPixelShape(canvas, kFur); }
+void lightFill(Canvas& canvas) { fillPixelShape(canvas, kLight); }
 
 void rotatedEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle) {
     cairo_save(cr);
@@ -40,12 +32,13 @@ void rotatedEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, dou
     cairo_restore(cr);
 }
 
-void footPad(cairo_t* cr, double cx, double cy) {
+void footPad(Canvas& canvas, double cx, double cy) {
+    cairo_t* cr = canvas.cr;
     ellipsePath(cr, cx, cy + 3, 13, 11);
-    lightFill(cr, cx, cy + 3, 13);
+    lightFill(canvas);
     for (int i = -1; i <= 1; ++i) {
         cairo_arc(cr, cx + i * 7, cy - 9 + std::abs(i) * 2, 3.6, 0, 2 * M_PI);
-        lightFill(cr, cx + i * 7, cy - 9, 4);
+        lightFill(canvas);
     }
 }
 
@@ -75,7 +68,7 @@ void drawTeddyBear(Canvas& canvas) {
     const double W = 320, H = canvas.unitsHigh, floorY = 178;
     // Wall with polka dots, and a wooden floor.
     cairo_rectangle(cr, 0, 0, W, floorY);
-    fillWith(cr, linearGradient(0, 0, 0, floorY, {{0, hex(0x7ab8f0)}, {1, hex(0xd0ecff)}}));
+    fillWith(cr, linearGradient(0, 0, 0, floorY, {{0, hex(0x4a8ae0)}, {1, hex(0xd8f2ff)}}));
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 12; ++col) {
             double x = col * 28 + (row % 2) * 14 + 7, y = row * 24 + 10;
@@ -84,9 +77,9 @@ void drawTeddyBear(Canvas& canvas) {
             setColour(cr, hex(0xffffff), 0.45);
             cairo_fill(cr);
         }
-    glow(cr, 160, 100, 150, hex(0xfff8e0), 0.55);
+    glow(cr, 160, 100, 150, kWallGlow, 0.55);
     cairo_rectangle(cr, 0, floorY, W, H - floorY);
-    fillWith(cr, linearGradient(0, floorY, 0, H, {{0, hex(0xd89a5a)}, {1, hex(0x9a5a2a)}}));
+    fillWith(cr, linearGradient(0, floorY, 0, H, {{0, hex(0xe0a464)}, {1, hex(0x6a3a18)}}));
     for (int i = 1; i < 5; ++i) {
         double y = floorY + i * i * 3.2;
         cairo_move_to(cr, 0, y);
@@ -134,25 +127,25 @@ void drawTeddyBear(Canvas& canvas) {
     setColour(cr, hex(0x5a1a3a), 0.35);
     cairo_fill(cr);
     ellipsePath(cr, 160, 150, 56, 62);
-    furFill(cr, 160, 150, 60);
+    furFill(canvas);
     ellipsePath(cr, 160, 160, 34, 40);
-    lightFill(cr, 160, 160, 36);
+    lightFill(canvas);
     drawHeart(cr, 160, 160, 20, hex(0xff5a7a), hex(0xa02a4a), 1.4);
     // Sitting legs, soles to us.
     for (int side = -1; side <= 1; side += 2) {
         rotatedEllipse(cr, 160 + side * 44, 196, 28, 22, side * -0.2);
-        furFill(cr, 160 + side * 44, 196, 28);
-        footPad(cr, 160 + side * 52, 200);
+        furFill(canvas);
+        footPad(canvas, 160 + side * 52, 200);
     }
     // The left arm rests, the right one waves.
     rotatedEllipse(cr, 110, 156, 16, 32, 0.5);
-    furFill(cr, 110, 156, 30);
+    furFill(canvas);
     ellipsePath(cr, 100, 174, 9, 8);
-    lightFill(cr, 100, 174, 9);
+    lightFill(canvas);
     rotatedEllipse(cr, 214, 110, 15, 32, 2.5);
-    furFill(cr, 214, 110, 30);
+    furFill(canvas);
     ellipsePath(cr, 226, 88, 9, 9);
-    lightFill(cr, 226, 88, 9);
+    lightFill(canvas);
     // Wave marks.
     for (int i = 0; i < 2; ++i) {
         cairo_arc(cr, 226, 88, 18 + i * 7, -1.3, -0.3);
@@ -164,14 +157,14 @@ void drawTeddyBear(Canvas& canvas) {
     const double hx = 160, hy = 74;
     for (int side = -1; side <= 1; side += 2) {
         cairo_arc(cr, hx + side * 36, hy - 34, 17, 0, 2 * M_PI);
-        furFill(cr, hx + side * 36, hy - 34, 17);
+        furFill(canvas);
         cairo_arc(cr, hx + side * 36, hy - 33, 9.5, 0, 2 * M_PI);
-        lightFill(cr, hx + side * 36, hy - 33, 10);
+        lightFill(canvas);
     }
     ellipsePath(cr, hx, hy, 48, 44);
-    furFill(cr, hx, hy, 48);
+    furFill(canvas);
     ellipsePath(cr, hx, hy + 16, 22, 16);
-    lightFill(cr, hx, hy + 16, 22);
+    lightFill(canvas);
     ellipsePath(cr, hx, hy + 9, 8.5, 6);
     fillWith(cr, radialGradient(hx - 2, hy + 7, 9, {{0, hex(0x7a5a4a)}, {1, hex(0x2a1410)}}));
     ellipsePath(cr, hx - 2.5, hy + 7, 2.5, 1.6);
@@ -230,6 +223,22 @@ void drawTeddyBear(Canvas& canvas) {
     Rng rng{515u};
     for (int i = 0; i < 10; ++i)
         drawSparkle(cr, uniform(rng, 10, 310), uniform(rng, 8, 150), uniform(rng, 2.5, 5), hex(0xffffff), 0.9);
+}
+
+std::vector<Ramp> teddyBearRamps() {
+    std::vector<Ramp> ramps = {
+        {{hex(0x4a8ae0), hex(0xd8f2ff)}, 48},                                                              // wall
+        {{hex(0x3a1e10), hex(0x7a4420), hex(0xc07a3a), hex(0xe0a05a), hex(0xf2d2a0), hex(0xfff0d8)}, 26},  // fur
+        {{hex(0x6a3a18), hex(0xe0a464)}, 28},                                                              // floor
+        {{hex(0x5a1a3a), hex(0xb02a5a), hex(0xe04a7a), hex(0xff8aa8), hex(0xffd0e0)}, 14},                 // rug
+        {{hex(0x5a0a10), hex(0xc01a2a), hex(0xff5a4a)}, 6},                                                // bow tie
+    };
+    for (Ramp& r : toyRamps()) ramps.push_back(r);
+    ramps.push_back(glowRamp(kWallGlow));
+    ramps.push_back(Ramp{kFur.tones, int(kFur.tones.size())});
+    ramps.push_back(Ramp{kLight.tones, int(kLight.tones.size())});
+    ramps.push_back(Ramp{{kInk, kFur.outlineLit}, 2});
+    return ramps;
 }
 
 }  // namespace assets

@@ -10,6 +10,12 @@ namespace assets {
 
 namespace {
 
+const Rgb kMoonGlow = hex(0xd0d8ff);
+const Rgb kFireGlow = hex(0xffa040);
+const Rgb kDomeCloth = hex(0x2a7ab0);
+const Rgb kOrangeCloth = hex(0xe04a3a);
+const Rgb kGreenCloth = hex(0x3ab06a);
+
 void pineTree(cairo_t* cr, double x, double baseY, double h, Rgb colour) {
     for (int i = 0; i < 3; ++i) {
         double top = baseY - h + i * h * 0.25, bottom = baseY - h * 0.15 - (2 - i) * h * 0.18 + i * h * 0.05;
@@ -53,7 +59,7 @@ void drawCampAtNight(Canvas& canvas) {
     for (int i = 0; i < 12; ++i)
         drawSparkle(cr, uniform(rng, 5, W - 5), uniform(rng, 5, 110), uniform(rng, 2.5, 4.5), hex(0xfffbe8), 0.95);
     // Crescent moon.
-    glow(cr, 62, 42, 46, hex(0xd0d8ff), 0.35);
+    glow(cr, 62, 42, 46, kMoonGlow, 0.35);
     cairo_push_group(cr);
     cairo_arc(cr, 62, 42, 17, 0, 2 * M_PI);
     fillWith(cr, radialGradient(56, 44, 20, {{0, hex(0xfffbe0)}, {1, hex(0xf0e0a0)}}));
@@ -92,15 +98,15 @@ void drawCampAtNight(Canvas& canvas) {
         cairo_stroke(cr);
     }
     // Tents: one behind to the left, two near the fire.
-    drawDomeTent(cr, 46, 172, 70, 42, hex(0x2a7ab0), 0.2);
-    drawTent(cr, 136, 176, 78, 62, hex(0xe04a3a), hex(0xffd02a), 0.7);
-    drawTent(cr, 296, 168, 56, 46, hex(0x3ab06a), hex(0xffffff), 0.6);
+    drawDomeTent(canvas, 46, 172, 70, 42, kDomeCloth);
+    drawTent(canvas, 136, 176, 78, 62, kOrangeCloth, hex(0xffd02a));
+    drawTent(canvas, 296, 168, 56, 46, kGreenCloth, hex(0xffffff));
     // The fire and its light.
     // Its light in the air stays above the dancer's row (y = 150 pixels); the ground has its own.
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, W, 150 * kPixelAspect);
     cairo_clip(cr);
-    glow(cr, fireX, fireY - 18, 70, hex(0xffa040), 0.4);
+    glow(cr, fireX, fireY - 18, 70, kFireGlow, 0.4);
     glow(cr, fireX, fireY - 14, 34, hex(0xffe070), 0.5);
     cairo_restore(cr);
     ellipsePath(cr, fireX, fireY + 2, 34, 7);
@@ -115,6 +121,24 @@ void drawCampAtNight(Canvas& canvas) {
     }
     // A log to sit on, between the orange tent and the fire, touching neither.
     drawLog(cr, 204, 175, 24, 7, 0.12);
+}
+
+std::vector<Ramp> campAtNightRamps() {
+    std::vector<Ramp> ramps = {
+        {{hex(0x020410), hex(0x040822), hex(0x0e1a4a), hex(0x2a2a6a), hex(0x4a3a7a), hex(0x8a8aff)}, 44},  // sky
+        {{hex(0x0c1430), hex(0x14183a), hex(0x2a2a5a), hex(0x4a4a8a)}, 10},  // far hills and trees
+        {{hex(0x0e1a1a), hex(0x1a2a3a), hex(0x3a4a3a), hex(0x8a7a2a)}, 12},  // the ground
+        {{hex(0x2a1008), hex(0x802a1a), hex(0xc8602a), hex(0xff9a3a), hex(0xffe070), hex(0xfffbe0)}, 24},  // fire
+        {{hex(0xb0c0ff), hex(0xd0d8ff), hex(0xf0e0a0), hex(0xfffbe0)}, 10},  // stars and moon
+        tentRamp(kDomeCloth),
+        tentRamp(kOrangeCloth),
+        tentRamp(kGreenCloth),
+        {{hex(0x2a1410), hex(0x3a1a10), hex(0x6a3418), hex(0x7a3a18), hex(0xa05a2a), hex(0xc86a2a)}, 6},  // doors
+    };
+    for (Ramp& r : toyRamps()) ramps.push_back(r);
+    ramps.push_back(glowRamp(kMoonGlow));
+    ramps.push_back(glowRamp(kFireGlow));
+    return ramps;
 }
 
 }  // namespace assets

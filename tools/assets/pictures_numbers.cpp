@@ -48,8 +48,8 @@ const NumberLook kLooks[10] = {
      hex(0xff5a3a), hex(0x2a0a3a), hex(0xffffff), hex(0xfff0c0), Thing::Star},
 };
 
-const Rgb kThingColours[] = {hex(0xff3a4a), hex(0xffa01a), hex(0xffe02a), hex(0x4ad04a), hex(0x2aa8ff),
-                             hex(0x8a5aff), hex(0xff5ac0), hex(0x2ae0c0), hex(0xff7a2a), hex(0xc05aff)};
+const std::vector<Rgb> kThingColours = {hex(0xff3a4a), hex(0xffa01a), hex(0xffe02a), hex(0x4ad04a), hex(0x2aa8ff),
+                                        hex(0x8a5aff), hex(0xff5ac0), hex(0x2ae0c0), hex(0xff7a2a), hex(0xc05aff)};
 
 void drawThing(cairo_t* cr, Thing thing, double x, double y, double size, Rgb colour, int i) {
     switch (thing) {
@@ -66,6 +66,31 @@ void drawThing(cairo_t* cr, Thing thing, double x, double y, double size, Rgb co
             drawSparkle(cr, x, y, size * 0.9, mix(colour, hex(0xffffff), 0.6), 1.0);
             break;
     }
+}
+
+Lettering digitLettering(const NumberLook& look) {
+    return Lettering{.brickWidth = 14,
+                     .brickHeight = 12,
+                     .fill = {{0, look.digitTop}, {0.45, look.digitMid}, {1, look.digitBottom}},
+                     .rampSteps = 32,
+                     .light = mix(look.digitTop, hex(0xffffff), 0.7),
+                     .dark = mix(look.digitBottom, look.outline, 0.55),
+                     .outline = look.outline,
+                     .shadow = mix(look.outline, look.skyTop, 0.35),
+                     .shadowDx = 4,
+                     .shadowDy = 4};
+}
+
+// The word's colours; its brick size follows its length.
+Lettering wordLettering(const NumberLook& look) {
+    return Lettering{.fill = {{0, look.wordTop}, {1, look.wordBottom}},
+                     .rampSteps = 10,
+                     .light = hex(0xffffff),
+                     .dark = mix(look.wordBottom, look.outline, 0.5),
+                     .outline = look.outline,
+                     .shadow = mix(look.outline, look.skyBottom, 0.3),
+                     .shadowDx = 3,
+                     .shadowDy = 3};
 }
 
 }  // namespace
@@ -91,33 +116,15 @@ void drawNumberPicture(Canvas& canvas, int number) {
     drawCloud(cr, 40 + 23 * number, 22 + 4 * (number % 3), 46, hex(0xffffff), 1.0);
     drawCloud(cr, 300 - 19 * number, 40 + 5 * (number % 2), 34, hex(0xffffff), 1.0);
 
-    Lettering digit;
-    digit.brickWidth = 14;
-    digit.brickHeight = 12;
-    digit.fill = {{0, look.digitTop}, {0.45, look.digitMid}, {1, look.digitBottom}};
-    digit.rampSteps = 16;
-    digit.light = mix(look.digitTop, hex(0xffffff), 0.7);
-    digit.dark = mix(look.digitBottom, look.outline, 0.55);
-    digit.outline = look.outline;
-    digit.shadow = mix(look.outline, look.skyTop, 0.35);
-    digit.shadowDx = 4;
-    digit.shadowDy = 4;
+    const Lettering digit = digitLettering(look);
     drawLettering(canvas, look.numeral, 160, 66, digit);
 
-    Lettering word;
+    Lettering word = wordLettering(look);
     int cells = 0, rows = 0;
     word.brickWidth = word.brickHeight = 1;
     letteringSize(look.word, word, cells, rows);
     word.brickWidth = std::min(9, 260 / std::max(1, cells));
     word.brickHeight = word.brickWidth - 1;
-    word.fill = {{0, look.wordTop}, {1, look.wordBottom}};
-    word.rampSteps = 10;
-    word.light = hex(0xffffff);
-    word.dark = mix(look.wordBottom, look.outline, 0.5);
-    word.outline = look.outline;
-    word.shadow = mix(look.outline, look.skyBottom, 0.3);
-    word.shadowDx = 3;
-    word.shadowDy = 3;
     drawLettering(canvas, look.word, 160, 165, word);
 
     double step = std::min(40.0, 296.0 / number);
@@ -127,6 +134,24 @@ void drawNumberPicture(Canvas& canvas, int number) {
         double y = 222 + ((i % 2) ? -2 : 2);
         drawThing(cr, look.thing, x, y, size, kThingColours[(i + number) % 10], i);
     }
+}
+
+std::vector<Ramp> numberPictureRamps(int number) {
+    const NumberLook& look = kLooks[std::clamp(number, 1, 10) - 1];
+    std::vector<Ramp> ramps = {
+        {{look.skyTop, look.skyMid, look.skyBottom}, 64},  // sky
+        glowRamp(mix(look.skyMid, look.rays, 0.4)),        // halo
+        {{scaled(mix(hex(0x2a7a5a), look.skyMid, 0.3), 0.6), mix(hex(0x2a7a5a), look.skyMid, 0.3),
+          mix(hex(0x6ac0a0), look.skyMid, 0.45)},
+         10},  // far hill
+        {{scaled(mix(hex(0x2a9a3a), look.skyMid, 0.2), 0.6), mix(hex(0x2a9a3a), look.skyMid, 0.2),
+          mix(hex(0x9ae86a), look.skyBottom, 0.3)},
+         12},  // near hill
+    };
+    for (const Lettering& l : {digitLettering(look), wordLettering(look)})
+        for (Ramp& r : letteringRamps(l)) ramps.push_back(r);
+    for (Ramp& r : tintRamps(kThingColours)) ramps.push_back(r);
+    return ramps;
 }
 
 }  // namespace assets

@@ -20,6 +20,29 @@ void seaGrass(cairo_t* cr, double x, double y, double height, double sway, Rgb c
     cairo_stroke(cr);
 }
 
+Lettering titleLettering() {
+    return Lettering{.brickWidth = 3,
+                     .brickHeight = 7,
+                     .fill = {{0, hex(0xfffbd0)}, {0.35, hex(0xffd23a)}, {0.7, hex(0xff8a1a)}, {1, hex(0xe8407a)}},
+                     .rampSteps = 28,
+                     .light = hex(0xffffe8),
+                     .dark = hex(0x8a1a3a),
+                     .outline = hex(0x1a0c3a),
+                     .shadow = hex(0x04102e),
+                     .shadowDx = 3,
+                     .shadowDy = 4};
+}
+
+Lettering creditLettering() {
+    return Lettering{.brickWidth = 2,
+                     .brickHeight = 2,
+                     .fill = {{0, hex(0xffffff)}, {1, hex(0xb8f0ff)}},
+                     .rampSteps = 3,
+                     .light = hex(0xffffff),
+                     .dark = hex(0x7ab8d8),
+                     .outline = hex(0x082050)};
+}
+
 }  // namespace
 
 void drawClosingCard(Canvas& canvas) {
@@ -74,27 +97,23 @@ void drawClosingCard(Canvas& canvas) {
     drawFish(cr, 276, 80, 26, hex(0x8a5aff), hex(0x5ae0ff), -1);
     drawFish(cr, 250, 206, 18, hex(0xff5a8a), hex(0xffd0e0), -1);
     // The title.
-    Lettering title;
-    title.brickWidth = 3;
-    title.brickHeight = 7;
-    title.fill = {{0, hex(0xfffbd0)}, {0.35, hex(0xffd23a)}, {0.7, hex(0xff8a1a)}, {1, hex(0xe8407a)}};
-    title.rampSteps = 12;
-    title.light = hex(0xffffe8);
-    title.dark = hex(0x8a1a3a);
-    title.outline = hex(0x1a0c3a);
-    title.shadow = hex(0x04102e);
-    title.shadowDx = 3;
-    title.shadowDy = 4;
-    drawLettering(canvas, "SNORKELVISAN", 160, 136, title);
-    Lettering sub;
-    sub.brickWidth = 2;
-    sub.brickHeight = 2;
-    sub.fill = {{0, hex(0xffffff)}, {1, hex(0xb8f0ff)}};
-    sub.rampSteps = 3;
-    sub.light = hex(0xffffff);
-    sub.dark = hex(0x7ab8d8);
-    sub.outline = hex(0x082050);
-    drawLettering(canvas, "VUP & KRODDA  -97", 160, 190, sub);
+    drawLettering(canvas, "SNORKELVISAN", 160, 136, titleLettering());
+    drawLettering(canvas, "VUP & KRODDA  -97", 160, 190, creditLettering());
+}
+
+std::vector<Ramp> closingCardRamps() {
+    std::vector<Ramp> ramps = {
+        {{hex(0x2a6ad8), hex(0x6ab8ff), hex(0xc8f0ff)}, 12},                                // summer sky
+        {{hex(0x04102e), hex(0x061a48), hex(0x0b4a8a), hex(0x1a9ac8), hex(0x3ad8e0)}, 44},  // the sea
+        {{hex(0x3ad8e0), hex(0xbff6ff), hex(0xe8ffff)}, 8},                                 // light in the water
+        {{hex(0x4a2a10), hex(0x8a5a2a), hex(0xe2b86a), hex(0xfff0c0)}, 14},                 // sand
+        {{hex(0x0a3a2a), hex(0x1f9a5a), hex(0x7ad85a)}, 10},                                // sea grass
+        {{hex(0x2a0a5a), hex(0x8a5aff), hex(0x5ae0ff)}, 8},                                 // violet fish
+    };
+    for (const Lettering& l : {titleLettering(), creditLettering()})
+        for (Ramp& r : letteringRamps(l)) ramps.push_back(r);
+    for (Ramp& r : toyRamps()) ramps.push_back(r);
+    return ramps;
 }
 
 }  // namespace assets

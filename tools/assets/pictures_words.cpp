@@ -10,25 +10,62 @@
 
 namespace assets {
 
+namespace {
+
+const std::vector<Rgb> kInterludePetals = {hex(0xff5a8a), hex(0xffe03a), hex(0xffffff), hex(0xff8a2a), hex(0xb07aff)};
+const std::vector<Rgb> kBalloons = {hex(0xff3a4a), hex(0xffd02a), hex(0x3ab0ff),
+                                    hex(0xff5ac0), hex(0x4ad04a), hex(0xa05aff)};
+const Rgb kSmallWordGlow = hex(0xffd8f0);
+const Rgb kDancersGlow = hex(0xfff8d0);
+// The stars, hearts and flowers of SMÅ.
+const std::vector<Rgb> kTints = {hex(0xff5a8a), hex(0xffd02a), hex(0x5ab0ff),
+                                 hex(0x8a5aff), hex(0x4ad07a), hex(0xff8a3a)};
+
+Lettering smallWordLettering() {
+    return Lettering{.brickWidth = 12,
+                     .brickHeight = 11,
+                     .fill = {{0, hex(0xfffbff)}, {0.4, hex(0xff9ad8)}, {1, hex(0xc03aa0)}},
+                     .rampSteps = 32,
+                     .light = hex(0xffffff),
+                     .dark = hex(0x7a1a6a),
+                     .outline = hex(0x3a0a3a),
+                     .shadow = hex(0x6a3a8a),
+                     .shadowDx = 4,
+                     .shadowDy = 5};
+}
+
+Lettering dancersLettering() {
+    return Lettering{.brickWidth = 5,
+                     .brickHeight = 6,
+                     .fill = {{0, hex(0xfffbe0)}, {0.4, hex(0xffe03a)}, {1, hex(0xff5a1a)}},
+                     .rampSteps = 14,
+                     .light = hex(0xffffff),
+                     .dark = hex(0xa02a10),
+                     .outline = hex(0x4a0a1a),
+                     .shadow = hex(0xc05a2a),
+                     .shadowDx = 3,
+                     .shadowDy = 3};
+}
+
+}  // namespace
+
 void drawInterlude(Canvas& canvas) {
     cairo_t* cr = canvas.cr;
     const double W = 320, H = canvas.unitsHigh;
     fillVertical(canvas, {{0, hex(0x2a9aff)}, {0.55, hex(0x8ad8ff)}, {1, hex(0xeafcff)}});
-    drawRainbow(cr, 180, 210, 170, 13, 1.0);
+    drawRainbow(canvas, 180, 210, 170, 13);
     drawCloud(cr, 250, 78, 90, hex(0xffffff), 1.0);
     drawCloud(cr, 150, 40, 60, hex(0xffffff), 1.0);
-    drawSun(cr, 62, 54, 30);
+    drawSun(canvas, 62, 54, 30);
     drawHill(cr, W, H, 200, 212, 192, hex(0x8ae04a), hex(0x2a9a3a));
     drawHill(cr, W, H, 224, 210, 226, hex(0x5ac83a), hex(0x1a7a2a));
     Rng rng{4242u};
-    const Rgb petals[] = {hex(0xff5a8a), hex(0xffe03a), hex(0xffffff), hex(0xff8a2a), hex(0xb07aff)};
     for (int i = 0; i < 16; ++i) {
         double x = uniform(rng, 6, W - 6), y = uniform(rng, 218, 236);
-        drawFlower(cr, x, y, uniform(rng, 3.5, 6), petals[i % 5], hex(0xffc02a), 6);
+        drawFlower(cr, x, y, uniform(rng, 3.5, 6), kInterludePetals[i % 5], hex(0xffc02a), 6);
     }
-    const Rgb balloons[] = {hex(0xff3a4a), hex(0xffd02a), hex(0x3ab0ff), hex(0xff5ac0), hex(0x4ad04a), hex(0xa05aff)};
     const double spots[][2] = {{130, 120}, {160, 100}, {190, 128}, {218, 108}, {246, 132}, {104, 140}};
-    for (int i = 0; i < 6; ++i) drawBalloon(cr, spots[i][0], spots[i][1], 14, balloons[i], 42);
+    for (int i = 0; i < 6; ++i) drawBalloon(cr, spots[i][0], spots[i][1], 14, kBalloons[i], 42);
     for (int i = 0; i < 22; ++i)
         drawSparkle(cr, uniform(rng, 0, W), uniform(rng, 0, 180), uniform(rng, 2, 4.5), hex(0xffffff),
                     uniform(rng, 0.6, 1.0));
@@ -39,14 +76,13 @@ void drawInterlude(Canvas& canvas) {
 void drawSmallWord(Canvas& canvas) {
     cairo_t* cr = canvas.cr;
     const double W = 320, H = canvas.unitsHigh;
-    fillVertical(canvas, {{0, hex(0xffb0d8)}, {0.5, hex(0xe0c0ff)}, {1, hex(0xb0e0ff)}});
-    glow(cr, 160, 104, 170, hex(0xffffff), 0.6);
+    fillVertical(canvas, {{0, hex(0xff8ac8)}, {0.5, hex(0xd8b0ff)}, {1, hex(0x98d8ff)}});
+    glow(cr, 160, 104, 170, kSmallWordGlow, 0.6);
     Rng rng{777u};
-    const Rgb tints[] = {hex(0xff5a8a), hex(0xffd02a), hex(0x5ab0ff), hex(0x8a5aff), hex(0x4ad07a), hex(0xff8a3a)};
     for (int i = 0; i < 90; ++i) {
         double x = uniform(rng, 6, W - 6), y = uniform(rng, 6, 190);
         if (x > 30 && x < 290 && y > 60 && y < 156) continue;
-        Rgb c = tints[i % 6];
+        Rgb c = kTints[i % 6];
         switch (i % 3) {
             case 0: drawStar(cr, x, y, uniform(rng, 4, 7), uniform(rng, -0.4, 0.4), c, scaled(c, 0.5), 1); break;
             case 1: drawHeart(cr, x, y, uniform(rng, 14, 22), c, scaled(c, 0.5), 1); break;
@@ -56,28 +92,17 @@ void drawSmallWord(Canvas& canvas) {
     drawHill(cr, W, H, 206, 198, 210, hex(0x9ae86a), hex(0x3aa04a));
     for (int i = 0; i < 26; ++i)
         drawFlower(cr, 6 + i * 12 + uniform(rng, -3, 3), uniform(rng, 210, 234), uniform(rng, 3, 4.5),
-                   tints[(i * 5) % 6], hex(0xfff0a0), 5);
+                   kTints[(i * 5) % 6], hex(0xfff0a0), 5);
     drawButterfly(cr, 62, 186, 16, hex(0xffa02a), 0.25);
     drawButterfly(cr, 262, 182, 14, hex(0x5a9aff), -0.3);
-    Lettering word;
-    word.brickWidth = 12;
-    word.brickHeight = 11;
-    word.fill = {{0, hex(0xfffbff)}, {0.4, hex(0xff9ad8)}, {1, hex(0xc03aa0)}};
-    word.rampSteps = 10;
-    word.light = hex(0xffffff);
-    word.dark = hex(0x7a1a6a);
-    word.outline = hex(0x3a0a3a);
-    word.shadow = hex(0x6a3a8a);
-    word.shadowDx = 4;
-    word.shadowDy = 5;
-    drawLettering(canvas, "SM\x8f", 160, 108, word);
+    drawLettering(canvas, "SM\x8f", 160, 108, smallWordLettering());
 }
 
 void drawDancersTitle(Canvas& canvas) {
     cairo_t* cr = canvas.cr;
     const double W = 320, H = canvas.unitsHigh;
     fillVertical(canvas, {{0, hex(0xff7a3a)}, {0.4, hex(0xffb85a)}, {0.75, hex(0xfff0b0)}, {1, hex(0xfff8e0)}});
-    glow(cr, 160, 150, 150, hex(0xfff8d0), 0.7);
+    glow(cr, 160, 150, 150, kDancersGlow, 0.7);
     drawHill(cr, W, H, 196, 176, 190, hex(0x9ae05a), hex(0x3a9a3a));
     Rng rng{3131u};
     const Rgb petals[] = {hex(0xff5a8a), hex(0xffffff), hex(0xffe03a), hex(0xb07aff)};
@@ -92,18 +117,44 @@ void drawDancersTitle(Canvas& canvas) {
         cairo_fill(cr);
         drawKid(cr, x, feet, 98, castMember(i), dancePose(i % 2 == 0 ? 0 : 1 + (i / 2) * 2 % 5));
     }
-    Lettering word;
-    word.brickWidth = 5;
-    word.brickHeight = 6;
-    word.fill = {{0, hex(0xfffbe0)}, {0.4, hex(0xffe03a)}, {1, hex(0xff5a1a)}};
-    word.rampSteps = 8;
-    word.light = hex(0xffffff);
-    word.dark = hex(0xa02a10);
-    word.outline = hex(0x4a0a1a);
-    word.shadow = hex(0xc05a2a);
-    word.shadowDx = 3;
-    word.shadowDy = 3;
-    drawLettering(canvas, "INDIANER", 160, 44, word);
+    drawLettering(canvas, "INDIANER", 160, 44, dancersLettering());
+}
+
+std::vector<Ramp> interludeRamps() {
+    std::vector<Ramp> ramps = {
+        {{hex(0x2a9aff), hex(0x8ad8ff), hex(0xeafcff)}, 64},                 // sky
+        {{hex(0x0e4a1a), hex(0x1a7a2a), hex(0x5ac83a), hex(0xb8f07a)}, 20},  // hills
+        {{hex(0x8aa0c0), hex(0xc8d8f0), hex(0xffffff)}, 8},                  // clouds
+    };
+    for (Ramp& r : sunAndRainbowRamps()) ramps.push_back(r);
+    ramps.push_back(glowRamp(hex(0xfff2a0)));  // the sun's halo
+    for (Ramp& r : tintRamps(kBalloons)) ramps.push_back(r);
+    for (Ramp& r : tintRamps({hex(0xff5a8a), hex(0xff8a2a), hex(0xb07aff), hex(0x5a8aff)})) ramps.push_back(r);
+    return ramps;
+}
+
+std::vector<Ramp> smallWordRamps() {
+    std::vector<Ramp> ramps = {
+        {{hex(0xff8ac8), hex(0xd8b0ff), hex(0x98d8ff)}, 64},                 // sky
+        {{hex(0x1a5a2a), hex(0x3aa04a), hex(0x9ae86a), hex(0xe0ffb0)}, 24},  // meadow
+    };
+    for (Ramp& r : letteringRamps(smallWordLettering())) ramps.push_back(r);
+    for (Ramp& r : tintRamps(kTints)) ramps.push_back(r);
+    for (Ramp& r : tintRamps({hex(0xffa02a), hex(0x5a9aff), hex(0xfff0a0)})) ramps.push_back(r);  // butterflies
+    ramps.push_back(glowRamp(kSmallWordGlow));
+    return ramps;
+}
+
+std::vector<Ramp> dancersTitleRamps() {
+    std::vector<Ramp> ramps = {
+        {{hex(0xff7a3a), hex(0xffb85a), hex(0xfff0b0), hex(0xfff8e0)}, 64},                 // sky
+        {{hex(0x0e3a12), hex(0x3a9a3a), hex(0x9ae05a), hex(0xe0ffa0)}, 16},                 // meadow
+        {{hex(0x2a1408), hex(0x6a3a1a), hex(0xa0683a), hex(0xe0a070), hex(0xffe0c0)}, 14},  // skins and hair
+    };
+    for (Ramp& r : letteringRamps(dancersLettering())) ramps.push_back(r);
+    for (Ramp& r : toyRamps()) ramps.push_back(r);
+    ramps.push_back(glowRamp(kDancersGlow));
+    return ramps;
 }
 
 }  // namespace assets

@@ -6,6 +6,7 @@
 #include "art_camp.h"
 #include "art_figures.h"
 #include "art_quantise.h"
+#include "sci_format.h"
 #include "makers.h"
 
 namespace assets {
@@ -42,7 +43,7 @@ std::vector<SpriteGroup> spriteGroups() {
         {20, {{"d_indi1.spr", 40, 46, kidSprite(1, 2, 48, 1.3)}}},
         {10,
          {{"cp1.spr", 42, 34,
-           [](Canvas& c) { drawTent(c.cr, 18, c.unitsHigh - 1.5, 34, 32, hex(0xe04a3a), hex(0xffd02a), 0.8); }}}},
+           [](Canvas& c) { drawTent(c, 18, c.unitsHigh - 1.5, 34, 32, hex(0xe04a3a), hex(0xffd02a)); }}}},
         {10,
          {{"cp2.spr", 26, 30,
            [](Canvas& c) { drawDrum(c.cr, 13, c.unitsHigh - 3, 22, 26, hex(0xc0502a), hex(0xffe0a0)); }}}},

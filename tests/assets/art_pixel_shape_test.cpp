@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// Pixel-drawn shapes: clean stair-step edges, a one-pixel outline lit on the top and left, and
+// bands of the ramp inside, lightest up and to the left.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "art_pixel_shape.h"
+
+namespace {
+
+using assets::hex;
+
+assets::PixelMask maskOf(const std::vector<std::string>& rows) {
+    assets::PixelMask m;
+    m.height = int(rows.size());
+    m.width = int(rows[0].size());
+    for (const std::string& r : rows)
+        for (char ch : r) m.on.push_back(ch == '#');
+    return m;
+}
+
+std::vector<std::string> rowsOf(const assets::PixelMask& m) {
+    std::vector<std::string> out;
+    for (int y = 0; y < m.height; ++y) {
+        std::string r;
+        for (int x = 0; x < m.width; ++x) r += m.at(x, y) ? '#' : '.';
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::uint32_t pixel(assets::Canvas& c, int x, int y) {
+    cairo_surface_flush(c.surface);
+    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(c.surface) +
+                                                  y * cairo_image_surface_get_stride(c.surface))[x] &
+           0xffffffu;
+}
+
+TEST(ArtPixelShape, CleaningTakesAwayOrphansAndSpursAndFillsNotches) {
+    const struct {
+        std::vector<std::string> in, out;
+    } cases[] = {
+        // A lone pixel and a one-pixel spur go; the block stays.
+        {{"#.......", "...###..", "...#####", "...###..", "........"},
+         {"........", "...###..", "...###..", "...###..", "........"}},
+        // A notch one pixel deep in an edge is filled.
+        {{"........", ".##.##..", ".#####..", ".#####..", "........"},
+         {"........", ".#####..", ".#####..", ".#####..", "........"}},
+        // A clean staircase is left as it is.
+        {{"##......", "##......", "####....", "####....", "######..", "######.."},
+         {"##......", "##......", "####....", "####....", "######..", "######.."}},
+    };
+    for (const auto& t : cases) {
+        assets::PixelMask m = maskOf(t.in);
+        assets::cleanEdges(m);
+        EXPECT_EQ(rowsOf(m), t.out);
+    }
+}
+
+TEST(ArtPixelShape, MaskOfACircleIsSymmetricAndSolid) {
+    assets::Canvas c(40, 40);
+    cairo_arc(c.cr, 20, 20 * assets::kPixelAspect, 12, 0, 6.283185307179586);
+    assets::PixelMask m = assets::maskOfPath(c);
+    int count = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            count += m.at(x, y);
+            EXPECT_EQ(m.at(x, y), m.at(39 - x, y)) << x << "," << y;
+        }
+    // About pi * 12 * 10 pixels (the circle is 12 wide and 10 high in screen pixels).
+    EXPECT_NEAR(count, 377, 20);
+    EXPECT_TRUE(m.at(20, 20));
+    EXPECT_FALSE(m.at(20, 8));
+}
+
+TEST(ArtPixelShape, OutlineIsLitTopLeftAndBandsAreLightestUpLeft) {
+    assets::Canvas c(40, 40);
+    const assets::Rgb dark = hex(0x200000), lit = hex(0x600000);
+    const std::vector<assets::Rgb> tones = {hex(0x000040), hex(0x000080), hex(0x0000c0), hex(0x0000ff)};
+    // A 30x30 square from (5, 5).
+    std::vector<std::string> rows(40, std::string(40, '.'));
+    for (int y = 5; y < 35; ++y) rows[std::size_t(y)].replace(5, 30, std::string(30, '#'));
+    assets::paintShaded(c, maskOf(rows), assets::PixelShading{tones, true, dark, lit});
+    EXPECT_EQ(pixel(c, 20, 5), 0x600000u);   // top edge
+    EXPECT_EQ(pixel(c, 5, 20), 0x600000u);   // left edge
+    EXPECT_EQ(pixel(c, 20, 34), 0x200000u);  // bottom edge
+    EXPECT_EQ(pixel(c, 34, 20), 0x200000u);  // right edge
+    EXPECT_EQ(pixel(c, 0, 0), 0u);           // outside: untouched
+    // The lit spot up and left of the middle, the darkest tone in the far corner.
+    EXPECT_EQ(pixel(c, 16, 14), 0x0000ffu);
+    EXPECT_EQ(pixel(c, 32, 32), 0x000040u);
+}
+
+}  // namespace

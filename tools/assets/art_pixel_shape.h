@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// Shapes laid down pixel by pixel, as 1997 pixel artists drew them: the pixels a path covers,
+// cleaned to even stair-steps, shaded in bands of a ramp's shades with checkered seams, and ringed
+// by a one-pixel outline that is lighter where the light falls.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "art_canvas.h"
+
+namespace assets {
+
+// The pixels of a canvas a shape covers.
+struct PixelMask {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> on;
+    bool at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height && on[std::size_t(y) * width + x] != 0;
+    }
+};
+
+// The pixels whose centres the canvas's current path covers; the path is consumed.
+PixelMask maskOfPath(Canvas& canvas);
+
+// Takes away pixels that stand alone or stick out by one, and fills one-pixel notches, until
+// the edge is clean stair-steps.
+void cleanEdges(PixelMask& mask);
+
+// How a shape is shaded, the light falling from the top left.
+struct PixelShading {
+    std::vector<Rgb> tones;  // dark to light, at least one: the bands from the shaded side to the lit spot
+    bool outlined = true;
+    Rgb outline{};     // edge pixels facing down or right
+    Rgb outlineLit{};  // edge pixels facing only up or left
+};
+
+// Paints the mask's pixels: the outline on its edge pixels, inside the tones in bands around a
+// lit spot up and to the left of the middle of each row and column, each seam between two bands
+// a row of checkered pixels.
+void paintShaded(Canvas& canvas, const PixelMask& mask, const PixelShading& shading);
+
+// The current path as a shape: masked, cleaned and painted; the path is consumed.
+void fillPixelShape(Canvas& canvas, const PixelShading& shading);
+
+}  // namespace assets
