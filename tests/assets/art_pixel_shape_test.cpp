@@ -62,7 +62,7 @@ TEST(ArtPixelShape, CleaningTakesAwayOrphansAndSpursAndFillsNotches) {
 TEST(ArtPixelShape, MaskOfACircleIsSymmetricAndSolid) {
     assets::Canvas c(40, 40);
     cairo_arc(c.cr, 20, 20 * assets::kPixelAspect, 12, 0, 6.283185307179586);
-    assets::PixelMask m = assets::maskOfPath(c);
+    assets::PixelMask m = assets::maskOfPath(c.cr);
     int count = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
@@ -82,7 +82,7 @@ TEST(ArtPixelShape, OutlineIsLitTopLeftAndBandsAreLightestUpLeft) {
     // A 30x30 square from (5, 5).
     std::vector<std::string> rows(40, std::string(40, '.'));
     for (int y = 5; y < 35; ++y) rows[std::size_t(y)].replace(5, 30, std::string(30, '#'));
-    assets::paintShaded(c, maskOf(rows), assets::PixelShading{tones, true, dark, lit});
+    assets::paintShaded(c.cr, maskOf(rows), assets::PixelShading{tones, true, dark, lit});
     EXPECT_EQ(pixel(c, 20, 5), 0x600000u);   // top edge
     EXPECT_EQ(pixel(c, 5, 20), 0x600000u);   // left edge
     EXPECT_EQ(pixel(c, 20, 34), 0x200000u);  // bottom edge
@@ -91,6 +91,15 @@ TEST(ArtPixelShape, OutlineIsLitTopLeftAndBandsAreLightestUpLeft) {
     // The lit spot up and left of the middle, the darkest tone in the far corner.
     EXPECT_EQ(pixel(c, 16, 14), 0x0000ffu);
     EXPECT_EQ(pixel(c, 32, 32), 0x000040u);
+    // A band across it and beyond is painted inside the outline only.
+    std::vector<std::string> band(40, std::string(40, '.'));
+    band[20] = std::string(40, '#');
+    assets::paintInside(c.cr, maskOf(rows), maskOf(band), hex(0x00ff00));
+    EXPECT_EQ(pixel(c, 6, 20), 0x00ff00u);
+    EXPECT_EQ(pixel(c, 33, 20), 0x00ff00u);
+    EXPECT_EQ(pixel(c, 5, 20), 0x600000u);
+    EXPECT_EQ(pixel(c, 34, 20), 0x200000u);
+    EXPECT_EQ(pixel(c, 2, 20), 0u);
 }
 
 }  // namespace

@@ -40,17 +40,17 @@ void drawTent(Canvas& canvas, double cx, double baseY, double w, double h, Rgb c
     cairo_line_to(cr, cx + w * 0.5, baseY);
     cairo_line_to(cr, cx + w * 0.3, baseY);
     cairo_close_path(cr);
-    fillPixelShape(canvas, PixelShading{{rampShade(ramp, 1), rampShade(ramp, 2)}, true, kInk, kInk});
+    fillPixelShape(canvas.cr, PixelShading{{rampShade(ramp, 1), rampShade(ramp, 2)}, true, kInk, kInk});
     // Front triangle, lit from the top left.
     cairo_move_to(cr, cx, baseY - h);
     cairo_line_to(cr, cx + w * 0.5, baseY);
     cairo_line_to(cr, cx - w * 0.5, baseY);
     cairo_close_path(cr);
-    fillPixelShape(canvas, PixelShading{{rampShade(ramp, 2), rampShade(ramp, 3), rampShade(ramp, 4), rampShade(ramp, 5),
-                                         rampShade(ramp, 6)},
-                                        true,
-                                        kInk,
-                                        rampShade(ramp, 1)});
+    fillPixelShape(canvas.cr, PixelShading{{rampShade(ramp, 2), rampShade(ramp, 3), rampShade(ramp, 4),
+                                            rampShade(ramp, 5), rampShade(ramp, 6)},
+                                           true,
+                                           kInk,
+                                           rampShade(ramp, 1)});
     // Stripe along the bottom edge, inside the outline.
     const double pixelHigh = kPixelAspect;
     cairo_move_to(cr, cx - w * 0.5 + 2.5, baseY - pixelHigh);
@@ -58,14 +58,14 @@ void drawTent(Canvas& canvas, double cx, double baseY, double w, double h, Rgb c
     cairo_line_to(cr, cx + w * 0.43 - 2, baseY - h * 0.14);
     cairo_line_to(cr, cx - w * 0.43 + 2, baseY - h * 0.14);
     cairo_close_path(cr);
-    fillPixelShape(canvas, PixelShading{{scaled(stripe, 0.8), stripe}, false, {}, {}});
+    fillPixelShape(canvas.cr, PixelShading{{scaled(stripe, 0.8), stripe}, false, {}, {}});
     // The open door with warm light inside, darkest under the ridge.
     cairo_move_to(cr, cx, baseY - h * 0.62);
     cairo_curve_to(cr, cx + w * 0.08, baseY - h * 0.3, cx + w * 0.14, baseY - h * 0.1, cx + w * 0.17, baseY);
     cairo_line_to(cr, cx - w * 0.17, baseY);
     cairo_curve_to(cr, cx - w * 0.14, baseY - h * 0.1, cx - w * 0.08, baseY - h * 0.3, cx, baseY - h * 0.62);
     cairo_close_path(cr);
-    fillPixelShape(canvas, PixelShading{{hex(0x3a1a10), hex(0x7a3a18), hex(0xc86a2a)}, true, kInk, kInk});
+    fillPixelShape(canvas.cr, PixelShading{{hex(0x3a1a10), hex(0x7a3a18), hex(0xc86a2a)}, true, kInk, kInk});
     // The pole's tip, one pixel wide; no guy line, which would run off a sprite's canvas as a
     // stray diagonal.
     const int tipX = int(std::floor(cx));
@@ -80,11 +80,11 @@ void drawDomeTent(Canvas& canvas, double cx, double baseY, double w, double h, R
     cairo_move_to(cr, cx - w / 2, baseY);
     cairo_curve_to(cr, cx - w / 2, baseY - h * 1.3, cx + w / 2, baseY - h * 1.3, cx + w / 2, baseY);
     cairo_close_path(cr);
-    fillPixelShape(canvas, PixelShading{{rampShade(ramp, 2), rampShade(ramp, 3), rampShade(ramp, 4), rampShade(ramp, 5),
-                                         rampShade(ramp, 6)},
-                                        true,
-                                        kInk,
-                                        rampShade(ramp, 1)});
+    fillPixelShape(canvas.cr, PixelShading{{rampShade(ramp, 2), rampShade(ramp, 3), rampShade(ramp, 4),
+                                            rampShade(ramp, 5), rampShade(ramp, 6)},
+                                           true,
+                                           kInk,
+                                           rampShade(ramp, 1)});
     // Seams of the poles, one pixel wide.
     for (int i = -1; i <= 1; i += 2) {
         cairo_move_to(cr, cx - w / 2 + 2, baseY - 1);
@@ -96,7 +96,7 @@ void drawDomeTent(Canvas& canvas, double cx, double baseY, double w, double h, R
     }
     // A round door.
     ellipsePath(cr, cx - w * 0.12, baseY - h * 0.3, w * 0.17, h * 0.32);
-    fillPixelShape(canvas, PixelShading{{hex(0x2a1410), hex(0x6a3418), hex(0xa05a2a)}, true, kInk, kInk});
+    fillPixelShape(canvas.cr, PixelShading{{hex(0x2a1410), hex(0x6a3418), hex(0xa05a2a)}, true, kInk, kInk});
 }
 
 void drawLog(cairo_t* cr, double cx, double cy, double len, double t, double angle) {
@@ -104,13 +104,9 @@ void drawLog(cairo_t* cr, double cx, double cy, double len, double t, double ang
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle);
     cairo_rectangle(cr, -len / 2, -t / 2, len, t);
-    fillWith(cr, linearGradient(0, -t / 2, 0, t / 2, {{0, hex(0xa06a3a)}, {0.5, hex(0x7a4a24)}, {1, hex(0x4a2a14)}}));
-    cairo_rectangle(cr, -len / 2, -t / 2, len, t);
-    inkStroke(cr, 1.2);
+    fillPixelShape(cr, PixelShading{{hex(0x4a2a14), hex(0x7a4a24), hex(0xa06a3a)}, true, kInk, kInk});
     ellipsePath(cr, len / 2, 0, t * 0.3, t / 2);
-    setColour(cr, hex(0xe0b070));
-    cairo_fill_preserve(cr);
-    inkStroke(cr, 1.2);
+    fillPixelShape(cr, PixelShading{{hex(0xc89858), hex(0xe0b070)}, true, kInk, kInk});
     ellipsePath(cr, len / 2, 0, t * 0.12, t * 0.22);
     setColour(cr, hex(0xa06a3a));
     cairo_fill(cr);
@@ -150,24 +146,17 @@ void drawDrum(cairo_t* cr, double cx, double baseY, double w, double h, Rgb body
     cairo_curve_to(cr, cx - w * 0.3, baseY + ry * 0.5, cx + w * 0.3, baseY + ry * 0.5, cx + w * 0.42, baseY - ry * 0.5);
     cairo_line_to(cr, cx + w / 2, top);
     cairo_close_path(cr);
-    fillWith(cr, linearGradient(cx - w / 2, 0, cx + w / 2, 0,
-                                {{0, scaled(body, 0.7)}, {0.35, scaled(body, 1.25)}, {1, scaled(body, 0.6)}}));
-    // Zig-zag lacing.
+    const PixelMask shell = maskOfPath(cr);
+    paintShaded(
+        cr, shell,
+        PixelShading{{scaled(body, 0.6), scaled(body, 0.8), body, mix(body, hex(0xffffff), 0.3)}, true, kInk, kInk});
+    // Zig-zag lacing, inside the outline.
     cairo_move_to(cr, cx - w * 0.46, top + h * 0.2);
     for (int i = 1; i <= 6; ++i)
         cairo_line_to(cr, cx - w * 0.46 + i * w * 0.92 / 6, top + (i % 2 ? h * 0.75 : h * 0.2));
-    setColour(cr, trim);
-    cairo_set_line_width(cr, 1.8);
-    cairo_stroke(cr);
-    cairo_move_to(cr, cx - w / 2, top);
-    cairo_line_to(cr, cx - w * 0.42, baseY - ry * 0.5);
-    cairo_curve_to(cr, cx - w * 0.3, baseY + ry * 0.5, cx + w * 0.3, baseY + ry * 0.5, cx + w * 0.42, baseY - ry * 0.5);
-    cairo_line_to(cr, cx + w / 2, top);
-    inkStroke(cr, 1.6);
+    paintInside(cr, shell, maskOfStroke(cr, 1.6), trim);
     ellipsePath(cr, cx, top, w / 2, ry);
-    fillWith(cr, radialGradient(cx - w * 0.1, top - ry * 0.3, w * 0.6, {{0, hex(0xfff4dc)}, {1, hex(0xd8b888)}}));
-    ellipsePath(cr, cx, top, w / 2, ry);
-    inkStroke(cr, 1.6);
+    fillPixelShape(cr, PixelShading{{hex(0xd8b888), hex(0xeed8b0), hex(0xfff4dc)}, true, kInk, kInk});
 }
 
 void drawPot(cairo_t* cr, double cx, double baseY, double w, Rgb metal) {
@@ -181,18 +170,11 @@ void drawPot(cairo_t* cr, double cx, double baseY, double w, Rgb metal) {
     cairo_curve_to(cr, cx - w * 0.5, potBottom, cx - w * 0.3, potBottom + w * 0.05, cx, potBottom + w * 0.05);
     cairo_curve_to(cr, cx + w * 0.3, potBottom + w * 0.05, cx + w * 0.5, potBottom, cx + w * 0.45, potTop);
     cairo_close_path(cr);
-    fillWith(cr, linearGradient(cx - w / 2, 0, cx + w / 2, 0,
-                                {{0, scaled(metal, 0.55)}, {0.3, scaled(metal, 1.3)}, {1, scaled(metal, 0.5)}}));
-    cairo_move_to(cr, cx - w * 0.45, potTop);
-    cairo_curve_to(cr, cx - w * 0.5, potBottom, cx - w * 0.3, potBottom + w * 0.05, cx, potBottom + w * 0.05);
-    cairo_curve_to(cr, cx + w * 0.3, potBottom + w * 0.05, cx + w * 0.5, potBottom, cx + w * 0.45, potTop);
-    cairo_close_path(cr);
-    inkStroke(cr, 1.5);
+    fillPixelShape(
+        cr, PixelShading{{scaled(metal, 0.5), scaled(metal, 0.75), metal, scaled(metal, 1.3)}, true, kInk, kInk});
     // Rim, handles and steam.
     ellipsePath(cr, cx, potTop, w * 0.5, w * 0.09);
-    setColour(cr, scaled(metal, 1.4));
-    cairo_fill_preserve(cr);
-    inkStroke(cr, 1.5);
+    fillPixelShape(cr, PixelShading{{scaled(metal, 1.4)}, true, kInk, kInk});
     for (int side = -1; side <= 1; side += 2) {
         cairo_arc(cr, cx + side * w * 0.5, potTop + w * 0.12, w * 0.08, 0, 2 * kPi);
         inkStroke(cr, 1.6);

@@ -212,16 +212,21 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha)
     }
 }
 
-PixelPainter::PixelPainter(Canvas& canvas) : canvas_(canvas) {
-    cairo_surface_flush(canvas.surface);
-    data_ = cairo_image_surface_get_data(canvas.surface);
-    stride_ = cairo_image_surface_get_stride(canvas.surface);
+PixelPainter::PixelPainter(Canvas& canvas) : PixelPainter(canvas.surface) {}
+
+PixelPainter::PixelPainter(cairo_surface_t* surface)
+    : surface_(surface),
+      width_(cairo_image_surface_get_width(surface)),
+      height_(cairo_image_surface_get_height(surface)) {
+    cairo_surface_flush(surface);
+    data_ = cairo_image_surface_get_data(surface);
+    stride_ = cairo_image_surface_get_stride(surface);
 }
 
-PixelPainter::~PixelPainter() { cairo_surface_mark_dirty(canvas_.surface); }
+PixelPainter::~PixelPainter() { cairo_surface_mark_dirty(surface_); }
 
 void PixelPainter::set(int x, int y, Rgb c) {
-    if (x < 0 || y < 0 || x >= canvas_.width || y >= canvas_.height) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     reinterpret_cast<std::uint32_t*>(data_ + y * stride_)[x] = opaquePixel(c);
 }
 

@@ -92,15 +92,17 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
 class PixelPainter {
 public:
     explicit PixelPainter(Canvas& canvas);
+    // On any ARGB32 image surface (the target of a Cairo context).
+    explicit PixelPainter(cairo_surface_t* surface);
     ~PixelPainter();
     PixelPainter(const PixelPainter&) = delete;
     PixelPainter& operator=(const PixelPainter&) = delete;
     void set(int x, int y, Rgb c);
 
 private:
-    Canvas& canvas_;
+    cairo_surface_t* surface_;
     unsigned char* data_;
-    int stride_;
+    int stride_, width_, height_;
 };
 
 // A small deterministic random source (xorshift32), so that every run draws the same picture.

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Cartoon kids: round heads, big smiles, colourful clothes, arms up, drawn as thick strokes.
+// Cartoon kids: round heads, big smiles, colourful clothes, arms up, drawn as pixel-shaded shapes.
 #include "art_figures.h"
 
 #include <cmath>
+
+#include "art_pixel_shape.h"
 
 namespace assets {
 
@@ -15,58 +17,55 @@ struct Point {
     double x, y;
 };
 
-// A limb as a stroked two-segment line, first in ink then in its colour, with a round end.
-void limb(cairo_t* cr, Point a, Point b, Point c, double width, Rgb colour, double ink) {
-    for (int pass = 0; pass < 2; ++pass) {
-        cairo_move_to(cr, a.x, a.y);
-        cairo_line_to(cr, b.x, b.y);
-        cairo_line_to(cr, c.x, c.y);
-        setColour(cr, pass == 0 ? kInk : colour);
-        cairo_set_line_width(cr, pass == 0 ? width + 2 * ink : width);
-        cairo_stroke(cr);
-    }
+// The three shades each colour of a kid is drawn in, shade to light.
+std::vector<Rgb> tonesOf(Rgb colour) { return {scaled(colour, 0.78), colour, mix(colour, hex(0xffffff), 0.3)}; }
+
+void shaded(Canvas& canvas, Rgb colour) { fillPixelShape(canvas.cr, PixelShading{tonesOf(colour), true, kInk, kInk}); }
+
+// A round-ended stroke from a to b as a closed sub-path (the same turning way for every one, so
+// several together fill as one shape).
+void capsulePath(cairo_t* cr, Point a, Point b, double width) {
+    const double angle = std::atan2(b.y - a.y, b.x - a.x), r = width / 2;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, b.x, b.y, r, angle - kPi / 2, angle + kPi / 2);
+    cairo_arc(cr, a.x, a.y, r, angle + kPi / 2, angle + 3 * kPi / 2);
+    cairo_close_path(cr);
 }
 
-void disc(cairo_t* cr, double x, double y, double r, Rgb colour, double ink) {
-    cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    setColour(cr, colour);
-    cairo_fill_preserve(cr);
-    setColour(cr, kInk);
-    cairo_set_line_width(cr, ink);
-    cairo_stroke(cr);
+// A limb of two segments, outlined and shaded as one shape.
+void limb(Canvas& canvas, Point a, Point b, Point c, double width, Rgb colour) {
+    capsulePath(canvas.cr, a, b, width);
+    capsulePath(canvas.cr, b, c, width);
+    shaded(canvas, colour);
 }
 
-void shaded(cairo_t* cr, Rgb colour, double x, double y, double r, double ink) {
-    cairo_pattern_t* p = radialGradient(x - r * 0.35, y - r * 0.4, r * 1.5,
-                                        {{0, scaled(colour, 1.18)}, {0.6, colour}, {1, scaled(colour, 0.82)}});
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-    cairo_fill_preserve(cr);
-    setColour(cr, kInk);
-    cairo_set_line_width(cr, ink);
-    cairo_stroke(cr);
+void disc(Canvas& canvas, double x, double y, double r, Rgb colour) {
+    cairo_new_path(canvas.cr);
+    cairo_arc(canvas.cr, x, y, r, 0, 2 * kPi);
+    shaded(canvas, colour);
 }
 
-void hairBack(cairo_t* cr, const Kid& kid, double r, double ink) {
+void hairBack(Canvas& canvas, const Kid& kid, double r) {
     switch (kid.hairStyle) {
         case 1:  // pigtails
-            disc(cr, -r * 1.05, -r * 0.05, r * 0.42, kid.hair, ink);
-            disc(cr, r * 1.05, -r * 0.05, r * 0.42, kid.hair, ink);
+            disc(canvas, -r * 1.05, -r * 0.05, r * 0.42, kid.hair);
+            disc(canvas, r * 1.05, -r * 0.05, r * 0.42, kid.hair);
             break;
         case 2:  // curls all round
             for (int i = 0; i < 9; ++i) {
                 double a = kPi * (0.9 + 1.2 * i / 8.0);
-                disc(cr, r * 0.92 * std::cos(a), r * 0.92 * std::sin(a), r * 0.38, kid.hair, ink);
+                disc(canvas, r * 0.92 * std::cos(a), r * 0.92 * std::sin(a), r * 0.38, kid.hair);
             }
             break;
         case 3:  // bun on top
-            disc(cr, 0, -r * 1.05, r * 0.42, kid.hair, ink);
+            disc(canvas, 0, -r * 1.05, r * 0.42, kid.hair);
             break;
         default: break;
     }
 }
 
-void hairFront(cairo_t* cr, const Kid& kid, double r, double ink) {
+void hairFront(Canvas& canvas, const Kid& kid, double r) {
+    cairo_t* cr = canvas.cr;
     cairo_new_path(cr);
     if (kid.hairStyle == 4) {  // a bob down to the cheeks
         cairo_move_to(cr, -r * 1.12, r * 0.55);
@@ -82,17 +81,30 @@ void hairFront(cairo_t* cr, const Kid& kid, double r, double ink) {
         cairo_curve_to(cr, -r * 0.3, -r * 0.62, -r * 0.8, -r * 0.45, -r * 1.04, 0);
         cairo_close_path(cr);
     }
-    shaded(cr, kid.hair, 0, -r * 0.5, r, ink);
+    shaded(canvas, kid.hair);
 }
+
+const Rgb kMouth = hex(0xa02a3a);
+const Rgb kCheek = hex(0xff6a7a);
 
 }  // namespace
 
-void drawKid(cairo_t* cr, double x, double feetY, double height, const Kid& kid, const Pose& pose, double bold) {
+std::vector<Ramp> kidRamps(const Kid& kid) {
+    std::vector<Ramp> out;
+    for (Rgb c : {kid.skin, kid.hair, kid.shirt, kid.trousers, kid.shoes}) out.push_back(Ramp{tonesOf(c), 3});
+    out.push_back(Ramp{{kInk, kMouth, kCheek, mix(kid.shirt, hex(0xffffff), 0.6)}, 4});
+    return out;
+}
+
+void drawKid(Canvas& canvas, double x, double feetY, double height, const Kid& kid, const Pose& pose, double bold) {
+    cairo_t* cr = canvas.cr;
     cairo_save(cr);
     cairo_translate(cr, x, feetY - pose.hop * height);
     cairo_scale(cr, height / 100.0, height / 100.0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // The outline is one pixel whatever the size; limbs are drawn as wide as the ink used to
+    // make them, so a small kid keeps its build.
     const double ink = 2.6 * bold;
     const double hipY = -33, shoulderY = -54;
 
@@ -103,9 +115,9 @@ void drawKid(cairo_t* cr, double x, double feetY, double height, const Kid& kid,
         Point kneeP{hip.x + side * l1 * std::sin(angle), hip.y + l1 * std::cos(angle)};
         double a2 = angle - knee;  // knees bend forward and inward when lifted
         Point foot{kneeP.x + side * l2 * std::sin(a2) * 0.6, kneeP.y + l2 * std::cos(a2)};
-        limb(cr, hip, kneeP, foot, 9.5, kid.skirt ? kid.skin : kid.trousers, ink);
-        ellipsePath(cr, foot.x + side * 3.5, foot.y + 1, 7.2, 4.4);
-        shaded(cr, kid.shoes, foot.x + side * 3.5, foot.y, 7, ink);
+        limb(canvas, hip, kneeP, foot, 9.5 + ink, kid.skirt ? kid.skin : kid.trousers);
+        ellipsePath(cr, foot.x + side * 3.5, foot.y + 1, 7.2 + ink / 2, 4.4 + ink / 2);
+        shaded(canvas, kid.shoes);
     };
     legAt(-1, pose.legLeft, pose.kneeLeft);
     legAt(1, pose.legRight, pose.kneeRight);
@@ -122,11 +134,11 @@ void drawKid(cairo_t* cr, double x, double feetY, double height, const Kid& kid,
         Point e{shoulder.x + side * l1 * std::sin(angle), shoulder.y + l1 * std::cos(angle)};
         double a2 = angle + elbow;
         Point hand{e.x + side * l2 * std::sin(a2), e.y + l2 * std::cos(a2)};
-        limb(cr, shoulder, e, hand, 7.5, kid.skin, ink);
+        limb(canvas, shoulder, e, hand, 7.5 + ink, kid.skin);
         // Short sleeve over the upper arm.
         Point sleeve{shoulder.x + side * 7 * std::sin(angle), shoulder.y + 7 * std::cos(angle)};
-        limb(cr, shoulder, sleeve, sleeve, 10, kid.shirt, ink * 0.8);
-        disc(cr, hand.x, hand.y, 5, kid.skin, ink * 0.8);
+        limb(canvas, shoulder, sleeve, sleeve, 10 + ink, kid.shirt);
+        disc(canvas, hand.x, hand.y, 5 + ink / 2, kid.skin);
     };
     armAt(-1, pose.armLeft, pose.elbowLeft);
     armAt(1, pose.armRight, pose.elbowRight);
@@ -141,32 +153,22 @@ void drawKid(cairo_t* cr, double x, double feetY, double height, const Kid& kid,
     cairo_curve_to(cr, 6, hem + 3, -6, hem + 3, -flare, hem);
     cairo_curve_to(cr, -flare + 2, hem - 6, -14, shoulderY + 8, -11, shoulderY);
     cairo_close_path(cr);
-    cairo_path_t* body = cairo_copy_path(cr);
-    shaded(cr, kid.shirt, 0, shoulderY + 10, 24, ink);
+    PixelMask body = maskOfPath(canvas.cr);
+    cleanEdges(body);
+    paintShaded(canvas.cr, body, PixelShading{tonesOf(kid.shirt), true, kInk, kInk});
     if (kid.stripe) {
-        cairo_save(cr);
-        cairo_new_path(cr);
-        cairo_append_path(cr, body);
-        cairo_clip(cr);
         cairo_rectangle(cr, -30, shoulderY + 10, 60, 5);
-        setColour(cr, mix(kid.shirt, hex(0xffffff), 0.6));
-        cairo_fill(cr);
-        cairo_restore(cr);
-        cairo_new_path(cr);
-        cairo_append_path(cr, body);
-        setColour(cr, kInk);
-        cairo_set_line_width(cr, ink);
-        cairo_stroke(cr);
+        paintInside(canvas.cr, body, maskOfPath(canvas.cr), mix(kid.shirt, hex(0xffffff), 0.6));
     }
-    cairo_path_destroy(body);
 
     // Head.
     cairo_translate(cr, 0, -73);
     const double r = 18;
-    hairBack(cr, kid, r, ink);
+    hairBack(canvas, kid, r);
+    cairo_new_path(cr);
     cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
-    shaded(cr, kid.skin, 0, 0, r, ink);
-    hairFront(cr, kid, r, ink);
+    shaded(canvas, kid.skin);
+    hairFront(canvas, kid, r);
     // Face: laughing eyes (closed arches, which read as happy even a few pixels big), rosy
     // cheeks, a big smile.
     for (int side = -1; side <= 1; side += 2) {
@@ -176,18 +178,14 @@ void drawKid(cairo_t* cr, double x, double feetY, double height, const Kid& kid,
         cairo_set_line_width(cr, 2.6);
         cairo_stroke(cr);
         ellipsePath(cr, side * 11.5, 8, 3.4, 2.4);
-        setColour(cr, hex(0xff6a7a), 0.55);
+        setColour(cr, kCheek, 0.55);
         cairo_fill(cr);
     }
     if (pose.openMouth) {
         cairo_move_to(cr, -6.5, 8);
         cairo_curve_to(cr, -4, 15.5, 4, 15.5, 6.5, 8);
         cairo_close_path(cr);
-        setColour(cr, hex(0xa02a3a));
-        cairo_fill_preserve(cr);
-        setColour(cr, kInk);
-        cairo_set_line_width(cr, ink * 0.7);
-        cairo_stroke(cr);
+        fillPixelShape(canvas.cr, PixelShading{{kMouth}, true, kInk, kInk});
     } else {
         cairo_arc(cr, 0, 6, 6.5, 0.2 * kPi, 0.8 * kPi);
         setColour(cr, kInk);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The friendly cartoon kids who dance through the pictures and sprites.
 #pragma once
+#include <vector>
+
 #include "art_canvas.h"
+#include "art_ramps.h"
 
 namespace assets {
 
-// Drawing uses the caller's Cairo context in its user units; call from the thread that owns it.
+// Drawing uses the caller's canvas in its user units; call from the thread that owns it.
 
 // How one kid looks.
 struct Kid {
@@ -33,9 +36,13 @@ struct Pose {
 };
 
 // Draws a kid whose feet stand at (x, feetY) and who is `height` logical units tall (the top of
-// the head at feetY - height, standing still). bold 1 is the normal outline, larger for tiny
-// sprites where thin lines would vanish.
-void drawKid(cairo_t* cr, double x, double feetY, double height, const Kid& kid, const Pose& pose, double bold = 1.0);
+// the head at feetY - height, standing still), in pixel-shaded shapes with a one-pixel outline.
+// bold 1 is the normal build, larger for tiny sprites where thin limbs would vanish.
+void drawKid(Canvas& canvas, double x, double feetY, double height, const Kid& kid, const Pose& pose,
+             double bold = 1.0);
+
+// The shades a kid is drawn in, for the palette of a picture it stands in.
+std::vector<Ramp> kidRamps(const Kid& kid);
 
 // The cast: eight kids with their own looks, so the same kids dance in the title picture, the
 // camp and the swarm. index 0..7 (taken modulo 8).

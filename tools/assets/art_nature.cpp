@@ -105,10 +105,10 @@ void drawSun(Canvas& canvas, double cx, double cy, double r) {
         cairo_line_to(cr, cx + r * 1.65 * std::cos(a), cy + r * 1.65 * std::sin(a));
         cairo_line_to(cr, cx + r * 1.1 * std::cos(a + 0.16), cy + r * 1.1 * std::sin(a + 0.16));
         cairo_close_path(cr);
-        fillPixelShape(canvas, kSunRays);
+        fillPixelShape(canvas.cr, kSunRays);
     }
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    fillPixelShape(canvas, kSunDisc);
+    fillPixelShape(canvas.cr, kSunDisc);
 }
 
 void drawRainbow(Canvas& canvas, double cx, double cy, double r, double band) {
@@ -119,7 +119,7 @@ void drawRainbow(Canvas& canvas, double cx, double cy, double r, double band) {
         cairo_arc(cr, cx, cy, r - band * i, kPi, 2 * kPi);
         cairo_arc_negative(cr, cx, cy, r - band * (i + 1), 2 * kPi, kPi);
         cairo_close_path(cr);
-        fillPixelShape(canvas, PixelShading{{kRainbowBands[i]}, false, {}, {}});
+        fillPixelShape(canvas.cr, PixelShading{{kRainbowBands[i]}, false, {}, {}});
     }
 }
 

@@ -7,35 +7,52 @@
 
 namespace assets {
 
-PixelMask maskOfPath(Canvas& canvas) {
+namespace {
+
+// The path filled (width 0) or stroked into a mask of the target's size.
+PixelMask maskOf(cairo_t* target, double strokeWidth) {
+    cairo_surface_t* surface = cairo_get_target(target);
     PixelMask mask;
-    mask.width = canvas.width;
-    mask.height = canvas.height;
-    mask.on.assign(std::size_t(canvas.width) * canvas.height, 0);
-    cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, canvas.width, canvas.height);
+    mask.width = cairo_image_surface_get_width(surface);
+    mask.height = cairo_image_surface_get_height(surface);
+    mask.on.assign(std::size_t(mask.width) * mask.height, 0);
+    cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, mask.width, mask.height);
     cairo_t* cr = cairo_create(a8);
     cairo_matrix_t m;
-    cairo_get_matrix(canvas.cr, &m);
+    cairo_get_matrix(target, &m);
     cairo_set_matrix(cr, &m);
-    cairo_path_t* path = cairo_copy_path(canvas.cr);
-    cairo_new_path(canvas.cr);
+    cairo_path_t* path = cairo_copy_path(target);
+    cairo_new_path(target);
     cairo_append_path(cr, path);
     cairo_path_destroy(path);
     // Whole pixels, each taken when the path covers its centre.
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_fill_rule(cr, cairo_get_fill_rule(canvas.cr));
-    cairo_fill(cr);
+    cairo_set_fill_rule(cr, cairo_get_fill_rule(target));
+    if (strokeWidth > 0) {
+        cairo_set_line_width(cr, strokeWidth);
+        cairo_set_line_cap(cr, cairo_get_line_cap(target));
+        cairo_set_line_join(cr, cairo_get_line_join(target));
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
     cairo_destroy(cr);
     cairo_surface_flush(a8);
     const unsigned char* data = cairo_image_surface_get_data(a8);
     const int stride = cairo_image_surface_get_stride(a8);
-    for (int y = 0; y < canvas.height; ++y)
-        for (int x = 0; x < canvas.width; ++x) mask.on[std::size_t(y) * canvas.width + x] = data[y * stride + x] >= 128;
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x) mask.on[std::size_t(y) * mask.width + x] = data[y * stride + x] >= 128;
     cairo_surface_destroy(a8);
     return mask;
 }
 
-void cleanEdges(PixelMask& mask) {
+}  // namespace
+
+PixelMask maskOfPath(cairo_t* cr) { return maskOf(cr, 0); }
+
+PixelMask maskOfStroke(cairo_t* cr, double width) { return maskOf(cr, width); }
+
+void cleanEdges(PixelMask& mask, bool keepPoints) {
     auto neighbours = [&](int x, int y) {
         return int(mask.at(x - 1, y)) + int(mask.at(x + 1, y)) + int(mask.at(x, y - 1)) + int(mask.at(x, y + 1));
     };
@@ -47,17 +64,16 @@ void cleanEdges(PixelMask& mask) {
             for (int x = 0; x < mask.width; ++x) {
                 const int n = neighbours(x, y);
                 std::uint8_t& p = next.on[std::size_t(y) * mask.width + x];
-                if (mask.at(x, y) && n <= 1) p = 0, changed = 1;
+                if (mask.at(x, y) && n <= (keepPoints ? 0 : 1)) p = 0, changed = 1;
                 else if (!mask.at(x, y) && n >= 3) p = 1, changed = 1;
             }
         mask = std::move(next);
     }
 }
 
-void paintShaded(Canvas& canvas, const PixelMask& mask, const PixelShading& shading) {
-    if (shading.tones.empty()) return;
+void paintShaded(cairo_t* cr, const PixelMask& mask, const PixelShading& shading) {
     const int n = int(shading.tones.size());
-    PixelPainter paint(canvas);
+    PixelPainter paint(cairo_get_target(cr));
     for (int y = 0; y < mask.height; ++y)
         for (int x = 0; x < mask.width; ++x) {
             if (!mask.at(x, y)) continue;
@@ -67,6 +83,7 @@ void paintShaded(Canvas& canvas, const PixelMask& mask, const PixelShading& shad
                 paint.set(x, y, openDown || openRight ? shading.outline : shading.outlineLit);
                 continue;
             }
+            if (n == 0) continue;
             // Where the pixel lies across its row and its column, 0 at the left or top edge.
             int left = 0, right = 0, up = 0, down = 0;
             while (mask.at(x - left - 1, y)) ++left;
@@ -82,10 +99,19 @@ void paintShaded(Canvas& canvas, const PixelMask& mask, const PixelShading& shad
         }
 }
 
-void fillPixelShape(Canvas& canvas, const PixelShading& shading) {
-    PixelMask mask = maskOfPath(canvas);
-    cleanEdges(mask);
-    paintShaded(canvas, mask, shading);
+void paintInside(cairo_t* cr, const PixelMask& shape, const PixelMask& area, Rgb colour) {
+    PixelPainter paint(cairo_get_target(cr));
+    for (int y = 0; y < shape.height; ++y)
+        for (int x = 0; x < shape.width; ++x)
+            if (area.at(x, y) && shape.at(x, y) && shape.at(x - 1, y) && shape.at(x + 1, y) && shape.at(x, y - 1) &&
+                shape.at(x, y + 1))
+                paint.set(x, y, colour);
+}
+
+void fillPixelShape(cairo_t* cr, const PixelShading& shading) {
+    PixelMask mask = maskOfPath(cr);
+    cleanEdges(mask, shading.keepPoints);
+    paintShaded(cr, mask, shading);
 }
 
 }  // namespace assets

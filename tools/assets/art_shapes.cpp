@@ -6,25 +6,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "art_pixel_shape.h"
+
 namespace assets {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-
-// Fills the current path with `fill` (which it destroys), then strokes it in `outline` at width
-// `line` when `line` > 0.
-void fillAndOutline(cairo_t* cr, cairo_pattern_t* fill, Rgb outline, double line) {
-    cairo_set_source(cr, fill);
-    cairo_pattern_destroy(fill);
-    if (line > 0) {
-        cairo_fill_preserve(cr);
-        setColour(cr, outline);
-        cairo_set_line_width(cr, line);
-        cairo_stroke(cr);
-    } else {
-        cairo_fill(cr);
-    }
-}
 }  // namespace
 
 void starPath(cairo_t* cr, double cx, double cy, double r, double angle) {
@@ -41,8 +28,8 @@ void starPath(cairo_t* cr, double cx, double cy, double r, double angle) {
 
 void drawStar(cairo_t* cr, double cx, double cy, double r, double angle, Rgb fill, Rgb outline, double line) {
     starPath(cr, cx, cy, r, angle);
-    fillAndOutline(cr, radialGradient(cx - r * 0.2, cy - r * 0.3, r * 1.2, {{0, scaled(fill, 1.3)}, {1, fill}}),
-                   outline, line);
+    // Its points stay, however small the star.
+    fillPixelShape(cr, PixelShading{{fill, mix(fill, hex(0xffffff), 0.35)}, line > 0, outline, outline, true});
 }
 
 void drawBubble(cairo_t* cr, double cx, double cy, double r, double alpha) {
@@ -70,24 +57,19 @@ void drawFish(cairo_t* cr, double cx, double cy, double len, Rgb body, Rgb fin, 
     cairo_curve_to(cr, -55, -8, -68, -28, -72, -30);
     cairo_curve_to(cr, -66, -10, -66, 10, -72, 30);
     cairo_curve_to(cr, -68, 28, -55, 8, -38, 0);
-    setColour(cr, fin);
-    cairo_fill_preserve(cr);
-    setColour(cr, dark);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    const PixelShading fins{{scaled(fin, 0.85), fin}, true, dark, dark};
+    fillPixelShape(cr, fins);
     // Top fin.
     cairo_move_to(cr, -20, -26);
     cairo_curve_to(cr, -12, -48, 12, -46, 18, -28);
-    setColour(cr, fin);
-    cairo_fill_preserve(cr);
-    setColour(cr, dark);
-    cairo_stroke(cr);
+    cairo_close_path(cr);
+    fillPixelShape(cr, fins);
     // Body.
     ellipsePath(cr, 0, 0, 45, 32);
-    fillWith(cr, radialGradient(8, -12, 55, {{0, scaled(body, 1.35)}, {0.6, body}, {1, scaled(body, 0.7)}}));
-    ellipsePath(cr, 0, 0, 45, 32);
-    setColour(cr, dark);
-    cairo_stroke(cr);
+    fillPixelShape(cr, PixelShading{{scaled(body, 0.72), scaled(body, 0.86), body, mix(body, hex(0xffffff), 0.35)},
+                                    true,
+                                    dark,
+                                    scaled(body, 0.6)});
     // Stripe.
     cairo_move_to(cr, -8, -30);
     cairo_curve_to(cr, -16, -10, -16, 10, -8, 30);
@@ -126,12 +108,11 @@ void drawBalloon(cairo_t* cr, double cx, double cy, double r, Rgb colour, double
     setColour(cr, scaled(colour, 0.7));
     cairo_fill(cr);
     ellipsePath(cr, cx, cy, r, r * 1.15);
-    fillWith(cr, radialGradient(cx - r * 0.35, cy - r * 0.45, r * 1.6,
-                                {{0, scaled(colour, 1.6)}, {0.35, colour}, {1, scaled(colour, 0.55)}}));
-    ellipsePath(cr, cx, cy, r, r * 1.15);
-    setColour(cr, scaled(colour, 0.4));
-    cairo_set_line_width(cr, 1.3);
-    cairo_stroke(cr);
+    fillPixelShape(cr,
+                   PixelShading{{scaled(colour, 0.55), scaled(colour, 0.78), colour, mix(colour, hex(0xffffff), 0.35)},
+                                true,
+                                scaled(colour, 0.4),
+                                scaled(colour, 0.55)});
     // The shine: a solid spot; a screened one this small would break into a hash of dots.
     ellipsePath(cr, cx - r * 0.4, cy - r * 0.45, r * 0.16, r * 0.28);
     setColour(cr, mix(colour, hex(0xffffff), 0.8));
@@ -145,21 +126,19 @@ void drawCloud(cairo_t* cr, double cx, double cy, double w, Rgb colour, double a
                                {0.34, 0.06, 0.17},
                                {0.0, 0.08, 0.22}};
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    // A dark rim around the whole cloud first, as the sprites have: the bumps a little larger.
-    for (double grow : {1.4, 0.0}) {
-        cairo_new_path(cr);
-        for (const auto& b : bumps) {
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, cx + b[0] * w, cy + b[1] * w, b[2] * w + grow, 0, 2 * kPi);
-        }
-        if (grow > 0) {
-            setColour(cr, mix(colour, hex(0x3a5a9a), 0.55), alpha);
-            cairo_fill(cr);
-        } else {
-            fillWith(cr, linearGradient(0, cy - 0.4 * w, 0, cy + 0.3 * w,
-                                        {{0, scaled(colour, 1.1), alpha}, {1, scaled(colour, 0.82), alpha}}));
-        }
+    cairo_new_path(cr);
+    for (const auto& b : bumps) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + b[0] * w, cy + b[1] * w, b[2] * w, 0, 2 * kPi);
     }
+    // A dark rim around the whole cloud, as the sprites have.
+    const Rgb rim = mix(colour, hex(0x3a5a9a), 0.55);
+    if (alpha >= 1) {
+        fillPixelShape(cr, PixelShading{{scaled(colour, 0.82), scaled(colour, 0.91), colour}, true, rim, rim});
+        return;
+    }
+    fillWith(cr, linearGradient(0, cy - 0.4 * w, 0, cy + 0.3 * w,
+                                {{0, scaled(colour, 1.1), alpha}, {1, scaled(colour, 0.82), alpha}}));
 }
 
 void drawSparkle(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha) {

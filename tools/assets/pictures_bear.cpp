@@ -19,10 +19,15 @@ const PixelShading kFur{{hex(0x7a4420), hex(0x9c5c2c), hex(0xbc7838), hex(0xd492
                         true,
                         kInk,
                         hex(0x5c3418)};
+const PixelShading kBow{{hex(0xc01a2a), hex(0xe0303a), hex(0xff5a4a)}, true, hex(0x5a0a10), hex(0x8a1a20)};
+const PixelShading kRug{{hex(0xb02a5a), hex(0xe04a7a), hex(0xff8aa8)}, false, {}, {}};
 const PixelShading kLight{{hex(0xe0b482), hex(0xf0cc9c), hex(0xfae2bc), hex(0xfff2dc)}, false, {}, {}};
 
-void furFill(Canvas& canvas) { fillPixelShape(canvas, kFur); }
-void lightFill(Canvas& canvas) { fillPixelShape(canvas, kLight); }
+// A paw held out on its own has an outline of its own.
+const PixelShading kPaw{kLight.tones, true, kInk, kFur.outlineLit};
+
+void furFill(Canvas& canvas) { fillPixelShape(canvas.cr, kFur); }
+void lightFill(Canvas& canvas) { fillPixelShape(canvas.cr, kLight); }
 
 void rotatedEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle) {
     cairo_save(cr);
@@ -93,7 +98,7 @@ void drawTeddyBear(Canvas& canvas) {
     cairo_fill(cr);
     // The rug.
     ellipsePath(cr, 160, 214, 128, 22);
-    fillWith(cr, radialGradient(160, 214, 128, {{0, hex(0xff8aa8)}, {0.7, hex(0xe04a7a)}, {1, hex(0xb02a5a)}}));
+    fillPixelShape(cr, kRug);
     ellipsePath(cr, 160, 214, 110, 16);
     setColour(cr, hex(0xffd0e0), 0.8);
     cairo_set_line_width(cr, 2);
@@ -141,11 +146,11 @@ void drawTeddyBear(Canvas& canvas) {
     rotatedEllipse(cr, 110, 156, 16, 32, 0.5);
     furFill(canvas);
     ellipsePath(cr, 100, 174, 9, 8);
-    lightFill(canvas);
+    fillPixelShape(cr, kPaw);
     rotatedEllipse(cr, 214, 110, 15, 32, 2.5);
     furFill(canvas);
     ellipsePath(cr, 226, 88, 9, 9);
-    lightFill(canvas);
+    fillPixelShape(cr, kPaw);
     // Wave marks.
     for (int i = 0; i < 2; ++i) {
         cairo_arc(cr, 226, 88, 18 + i * 7, -1.3, -0.3);
@@ -201,25 +206,15 @@ void drawTeddyBear(Canvas& canvas) {
         cairo_line_to(cr, hx + side * 22, by - 11);
         cairo_curve_to(cr, hx + side * 26, by - 4, hx + side * 26, by + 4, hx + side * 22, by + 11);
         cairo_close_path(cr);
-        fillWith(cr, linearGradient(0, by - 11, 0, by + 11, {{0, hex(0xff5a4a)}, {1, hex(0xc01a2a)}}));
-        cairo_move_to(cr, hx, by);
-        cairo_line_to(cr, hx + side * 22, by - 11);
-        cairo_curve_to(cr, hx + side * 26, by - 4, hx + side * 26, by + 4, hx + side * 22, by + 11);
-        cairo_close_path(cr);
-        setColour(cr, hex(0x5a0a10));
-        cairo_set_line_width(cr, 1.8);
-        cairo_stroke(cr);
+        fillPixelShape(cr, kBow);
         for (int k = 0; k < 2; ++k) {
             cairo_arc(cr, hx + side * (9 + k * 7), by + (k ? 4 : -3), 1.8, 0, 2 * M_PI);
-            setColour(cr, hex(0xffffff), 0.9);
+            setColour(cr, hex(0xffffff));
             cairo_fill(cr);
         }
     }
     ellipsePath(cr, hx, by, 6, 7);
-    setColour(cr, hex(0xe02a3a));
-    cairo_fill_preserve(cr);
-    setColour(cr, hex(0x5a0a10));
-    cairo_stroke(cr);
+    fillPixelShape(cr, kBow);
     Rng rng{515u};
     for (int i = 0; i < 10; ++i)
         drawSparkle(cr, uniform(rng, 10, 310), uniform(rng, 8, 150), uniform(rng, 2.5, 5), hex(0xffffff), 0.9);
@@ -231,13 +226,14 @@ std::vector<Ramp> teddyBearRamps() {
         {{hex(0x3a1e10), hex(0x7a4420), hex(0xc07a3a), hex(0xe0a05a), hex(0xf2d2a0), hex(0xfff0d8)}, 26},  // fur
         {{hex(0x6a3a18), hex(0xe0a464)}, 28},                                                              // floor
         {{hex(0x5a1a3a), hex(0xb02a5a), hex(0xe04a7a), hex(0xff8aa8), hex(0xffd0e0)}, 14},                 // rug
-        {{hex(0x5a0a10), hex(0xc01a2a), hex(0xff5a4a)}, 6},                                                // bow tie
     };
     for (Ramp& r : toyRamps()) ramps.push_back(r);
     ramps.push_back(glowRamp(kWallGlow));
     ramps.push_back(Ramp{kFur.tones, int(kFur.tones.size())});
     ramps.push_back(Ramp{kLight.tones, int(kLight.tones.size())});
     ramps.push_back(Ramp{{kInk, kFur.outlineLit}, 2});
+    for (const PixelShading& p : {kBow, kRug}) ramps.push_back(Ramp{p.tones, int(p.tones.size())});
+    ramps.push_back(Ramp{{kBow.outline, kBow.outlineLit}, 2});
     return ramps;
 }
 

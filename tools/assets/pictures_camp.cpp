@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "art_camp.h"
+#include "art_pixel_shape.h"
 #include "art_shapes.h"
 #include "pictures.h"
 
@@ -11,6 +12,10 @@ namespace assets {
 namespace {
 
 const Rgb kMoonGlow = hex(0xd0d8ff);
+const PixelShading kMoon{{hex(0xe8d890), hex(0xf4e8b0), hex(0xfff6d0), hex(0xfffbe8)},
+                         true,
+                         hex(0xc8b878),
+                         hex(0xfffff0)};
 const Rgb kFireGlow = hex(0xffa040);
 const Rgb kDomeCloth = hex(0x2a7ab0);
 const Rgb kOrangeCloth = hex(0xe04a3a);
@@ -60,15 +65,14 @@ void drawCampAtNight(Canvas& canvas) {
         drawSparkle(cr, uniform(rng, 5, W - 5), uniform(rng, 5, 110), uniform(rng, 2.5, 4.5), hex(0xfffbe8), 0.95);
     // Crescent moon.
     glow(cr, 62, 42, 46, kMoonGlow, 0.35);
-    cairo_push_group(cr);
+    // The crescent: a disc less a disc, in whole pixels, lit on its outer edge.
     cairo_arc(cr, 62, 42, 17, 0, 2 * M_PI);
-    fillWith(cr, radialGradient(56, 44, 20, {{0, hex(0xfffbe0)}, {1, hex(0xf0e0a0)}}));
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    PixelMask moon = maskOfPath(cr);
     cairo_arc(cr, 71, 36, 15, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
+    const PixelMask bite = maskOfPath(cr);
+    for (std::size_t i = 0; i < moon.on.size(); ++i) moon.on[i] = moon.on[i] && !bite.on[i];
+    cleanEdges(moon);
+    paintShaded(cr, moon, kMoon);
     // Far hills and trees.
     cairo_move_to(cr, 0, 150);
     cairo_curve_to(cr, 50, 118, 90, 126, 140, 140);
@@ -129,14 +133,16 @@ std::vector<Ramp> campAtNightRamps() {
         {{hex(0x0c1430), hex(0x14183a), hex(0x2a2a5a), hex(0x4a4a8a)}, 10},  // far hills and trees
         {{hex(0x0e1a1a), hex(0x1a2a3a), hex(0x3a4a3a), hex(0x8a7a2a)}, 12},  // the ground
         {{hex(0x2a1008), hex(0x802a1a), hex(0xc8602a), hex(0xff9a3a), hex(0xffe070), hex(0xfffbe0)}, 24},  // fire
-        {{hex(0xb0c0ff), hex(0xd0d8ff), hex(0xf0e0a0), hex(0xfffbe0)}, 10},  // stars and moon
         tentRamp(kDomeCloth),
         tentRamp(kOrangeCloth),
         tentRamp(kGreenCloth),
         {{hex(0x2a1410), hex(0x3a1a10), hex(0x6a3418), hex(0x7a3a18), hex(0xa05a2a), hex(0xc86a2a)}, 6},  // doors
+        {{hex(0x4a2a14), hex(0x7a4a24), hex(0xa06a3a), hex(0xc89858), hex(0xe0b070)}, 5},                 // logs
     };
     for (Ramp& r : toyRamps()) ramps.push_back(r);
     ramps.push_back(glowRamp(kMoonGlow));
+    ramps.push_back(Ramp{kMoon.tones, int(kMoon.tones.size())});
+    ramps.push_back(Ramp{{kMoon.outline, kMoon.outlineLit}, 2});
     ramps.push_back(glowRamp(kFireGlow));
     return ramps;
 }

@@ -17,6 +17,8 @@ const std::vector<Rgb> kBalloons = {hex(0xff3a4a), hex(0xffd02a), hex(0x3ab0ff),
                                     hex(0xff5ac0), hex(0x4ad04a), hex(0xa05aff)};
 const Rgb kSmallWordGlow = hex(0xffd8f0);
 const Rgb kDancersGlow = hex(0xfff8d0);
+const std::vector<Rgb> kDancersPetals = {hex(0xff5a8a), hex(0xffffff), hex(0xffe03a), hex(0xb07aff), hex(0xffc02a)};
+constexpr int kDancers = 5;
 // The stars, hearts and flowers of SMÅ.
 const std::vector<Rgb> kTints = {hex(0xff5a8a), hex(0xffd02a), hex(0x5ab0ff),
                                  hex(0x8a5aff), hex(0x4ad07a), hex(0xff8a3a)};
@@ -105,17 +107,16 @@ void drawDancersTitle(Canvas& canvas) {
     glow(cr, 160, 150, 150, kDancersGlow, 0.7);
     drawHill(cr, W, H, 196, 176, 190, hex(0x9ae05a), hex(0x3a9a3a));
     Rng rng{3131u};
-    const Rgb petals[] = {hex(0xff5a8a), hex(0xffffff), hex(0xffe03a), hex(0xb07aff)};
     for (int i = 0; i < 14; ++i)
-        drawFlower(cr, uniform(rng, 6, W - 6), uniform(rng, 222, 236), uniform(rng, 3, 5), petals[i % 4], hex(0xffc02a),
-                   5);
-    for (int i = 0; i < 5; ++i) {
+        drawFlower(cr, uniform(rng, 6, W - 6), uniform(rng, 222, 236), uniform(rng, 3, 5), kDancersPetals[i % 4],
+                   hex(0xffc02a), 5);
+    for (int i = 0; i < kDancers; ++i) {
         double x = 36 + i * 62;
         double feet = 222 - (i % 2) * 4;
         ellipsePath(cr, x, feet + 2, 18, 4);
         setColour(cr, hex(0x1a5a1a), 0.3);
         cairo_fill(cr);
-        drawKid(cr, x, feet, 98, castMember(i), dancePose(i % 2 == 0 ? 0 : 1 + (i / 2) * 2 % 5));
+        drawKid(canvas, x, feet, 98, castMember(i), dancePose(i % 2 == 0 ? 0 : 1 + (i / 2) * 2 % 5));
     }
     drawLettering(canvas, "INDIANER", 160, 44, dancersLettering());
 }
@@ -147,13 +148,14 @@ std::vector<Ramp> smallWordRamps() {
 
 std::vector<Ramp> dancersTitleRamps() {
     std::vector<Ramp> ramps = {
-        {{hex(0xff7a3a), hex(0xffb85a), hex(0xfff0b0), hex(0xfff8e0)}, 64},                 // sky
-        {{hex(0x0e3a12), hex(0x3a9a3a), hex(0x9ae05a), hex(0xe0ffa0)}, 16},                 // meadow
-        {{hex(0x2a1408), hex(0x6a3a1a), hex(0xa0683a), hex(0xe0a070), hex(0xffe0c0)}, 14},  // skins and hair
+        {{hex(0xff7a3a), hex(0xffb85a), hex(0xfff0b0), hex(0xfff8e0)}, 48},  // sky
+        {{hex(0x0e3a12), hex(0x3a9a3a), hex(0x9ae05a), hex(0xe0ffa0)}, 16},  // meadow
     };
     for (Ramp& r : letteringRamps(dancersLettering())) ramps.push_back(r);
-    for (Ramp& r : toyRamps()) ramps.push_back(r);
     ramps.push_back(glowRamp(kDancersGlow));
+    for (int i = 0; i < kDancers; ++i)
+        for (Ramp& r : kidRamps(castMember(i))) ramps.push_back(r);
+    for (Ramp& r : tintRamps(kDancersPetals)) ramps.push_back(r);
     return ramps;
 }
 

@@ -32,7 +32,7 @@ struct SpriteGroup {
 // A dancing kid filling a sprite: feet on the bottom row, centred.
 std::function<void(Canvas&)> kidSprite(int cast, int pose, double heightUnits, double bold) {
     return [=](Canvas& c) {
-        drawKid(c.cr, c.width / 2.0, c.unitsHigh - 3.2, heightUnits, castMember(cast), dancePose(pose), bold);
+        drawKid(c, c.width / 2.0, c.unitsHigh - 3.2, heightUnits, castMember(cast), dancePose(pose), bold);
     };
 }
 
