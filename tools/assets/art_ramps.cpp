@@ -82,7 +82,12 @@ std::vector<Ramp> toyRamps() {
 
 std::vector<Ramp> tintRamps(const std::vector<Rgb>& tints) {
     std::vector<Ramp> out;
-    for (Rgb c : tints) out.push_back(Ramp{{scaled(c, 0.4), c, mix(c, hex(0xffffff), 0.75)}, 8});
+    // The shades the stars, hearts, balloons and fish are drawn in, so they stay flat.
+    const Rgb white = hex(0xffffff);
+    for (Rgb c : tints)
+        out.push_back(Ramp{{scaled(c, 0.4), scaled(c, 0.55), scaled(c, 0.7), scaled(c, 0.78), c, mix(c, white, 0.35),
+                            mix(c, white, 0.55), mix(c, white, 0.75)},
+                           8});
     return out;
 }
 

@@ -26,7 +26,9 @@ std::vector<Ramp> commonRamps();
 // Ramps of the toy colours (red, orange, yellow, green, blue, violet, pink), dark to light, for
 // pictures with many coloured things in them.
 std::vector<Ramp> toyRamps();
-// For a picture with a few colours of its own things: a ramp through each, from its shade to its light.
+// For a picture with a few colours of its own things: for each, the eight shades its stars,
+// hearts, balloons and fish are drawn in (0.4, 0.55, 0.7 and 0.78 of it, itself, and 35, 55 and
+// 75 % of the way to white).
 std::vector<Ramp> tintRamps(const std::vector<Rgb>& tints);
 
 // The shades of glow()'s rings of the colour, rim to middle.

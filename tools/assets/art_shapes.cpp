@@ -51,13 +51,13 @@ void drawFish(cairo_t* cr, double cx, double cy, double len, Rgb body, Rgb fin, 
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, facing * len / 100.0, len / 100.0);
-    Rgb dark = scaled(body, 0.45);
+    Rgb dark = scaled(body, 0.4);
     // Tail.
     cairo_move_to(cr, -38, 0);
     cairo_curve_to(cr, -55, -8, -68, -28, -72, -30);
     cairo_curve_to(cr, -66, -10, -66, 10, -72, 30);
     cairo_curve_to(cr, -68, 28, -55, 8, -38, 0);
-    const PixelShading fins{{scaled(fin, 0.85), fin}, true, dark, dark};
+    const PixelShading fins{{scaled(fin, 0.78), fin}, true, dark, dark};
     fillPixelShape(cr, fins);
     // Top fin.
     cairo_move_to(cr, -20, -26);
@@ -66,10 +66,10 @@ void drawFish(cairo_t* cr, double cx, double cy, double len, Rgb body, Rgb fin, 
     fillPixelShape(cr, fins);
     // Body.
     ellipsePath(cr, 0, 0, 45, 32);
-    fillPixelShape(cr, PixelShading{{scaled(body, 0.72), scaled(body, 0.86), body, mix(body, hex(0xffffff), 0.35)},
+    fillPixelShape(cr, PixelShading{{scaled(body, 0.55), scaled(body, 0.78), body, mix(body, hex(0xffffff), 0.35)},
                                     true,
                                     dark,
-                                    scaled(body, 0.6)});
+                                    scaled(body, 0.55)});
     // Stripe.
     cairo_move_to(cr, -8, -30);
     cairo_curve_to(cr, -16, -10, -16, 10, -8, 30);

@@ -55,9 +55,9 @@ void drawThing(cairo_t* cr, Thing thing, double x, double y, double size, Rgb co
     switch (thing) {
         case Thing::Balloon: drawBalloon(cr, x, y - size * 0.4, size * 0.62, colour, size * 0.7); break;
         case Thing::Star:
-            drawStar(cr, x, y, size * 0.75, (i % 2 ? 0.15 : -0.15), colour, scaled(colour, 0.45), 1.4);
+            drawStar(cr, x, y, size * 0.75, (i % 2 ? 0.15 : -0.15), colour, scaled(colour, 0.4), 1.4);
             break;
-        case Thing::Heart: drawHeart(cr, x, y, size * 1.2, colour, scaled(colour, 0.45), 1.4); break;
+        case Thing::Heart: drawHeart(cr, x, y, size * 1.2, colour, scaled(colour, 0.4), 1.4); break;
         case Thing::Fish:
             drawFish(cr, x, y, size * 1.25, colour, mix(colour, hex(0xffffff), 0.55), (i % 2) ? -1 : 1);
             break;

@@ -11,6 +11,10 @@ namespace assets {
 
 namespace {
 
+// The three fish, body and fins.
+const std::vector<Rgb> kFishColours = {hex(0xff8a2a), hex(0xffe24a), hex(0x8a5aff),
+                                       hex(0x5ae0ff), hex(0xff5a8a), hex(0xffd0e0)};
+
 // A blade of sea grass from its foot (x, y), `height` tall, swaying by `sway`.
 void seaGrass(cairo_t* cr, double x, double y, double height, double sway, Rgb colour) {
     cairo_move_to(cr, x, y + 2);
@@ -93,9 +97,9 @@ void drawClosingCard(Canvas& canvas) {
         double x = uniform(rng, 4, W - 4), y = uniform(rng, surface + 10, H - 20);
         drawBubble(cr, x, y, uniform(rng, 1.5, 6.5), 1.0);
     }
-    drawFish(cr, 46, 74, 30, hex(0xff8a2a), hex(0xffe24a), 1);
-    drawFish(cr, 276, 80, 26, hex(0x8a5aff), hex(0x5ae0ff), -1);
-    drawFish(cr, 250, 206, 18, hex(0xff5a8a), hex(0xffd0e0), -1);
+    drawFish(cr, 46, 74, 30, kFishColours[0], kFishColours[1], 1);
+    drawFish(cr, 276, 80, 26, kFishColours[2], kFishColours[3], -1);
+    drawFish(cr, 250, 206, 18, kFishColours[4], kFishColours[5], -1);
     // The title.
     drawLettering(canvas, "SNORKELVISAN", 160, 136, titleLettering());
     drawLettering(canvas, "VUP & KRODDA  -97", 160, 190, creditLettering());
@@ -103,16 +107,15 @@ void drawClosingCard(Canvas& canvas) {
 
 std::vector<Ramp> closingCardRamps() {
     std::vector<Ramp> ramps = {
-        {{hex(0x2a6ad8), hex(0x6ab8ff), hex(0xc8f0ff)}, 12},                                // summer sky
+        {{hex(0x2a6ad8), hex(0x6ab8ff), hex(0xc8f0ff)}, 20},                                // summer sky
         {{hex(0x04102e), hex(0x061a48), hex(0x0b4a8a), hex(0x1a9ac8), hex(0x3ad8e0)}, 44},  // the sea
-        {{hex(0x3ad8e0), hex(0xbff6ff), hex(0xe8ffff)}, 8},                                 // light in the water
-        {{hex(0x4a2a10), hex(0x8a5a2a), hex(0xe2b86a), hex(0xfff0c0)}, 14},                 // sand
+        {{hex(0x3ad8e0), hex(0xbff6ff), hex(0xe8ffff)}, 12},                                // light in the water
+        {{hex(0x8a5a2a), hex(0xe2b86a)}, 20},                                               // sand
         {{hex(0x0a3a2a), hex(0x1f9a5a), hex(0x7ad85a)}, 10},                                // sea grass
-        {{hex(0x2a0a5a), hex(0x8a5aff), hex(0x5ae0ff)}, 8},                                 // violet fish
     };
     for (const Lettering& l : {titleLettering(), creditLettering()})
         for (Ramp& r : letteringRamps(l)) ramps.push_back(r);
-    for (Ramp& r : toyRamps()) ramps.push_back(r);
+    for (Ramp& r : tintRamps(kFishColours)) ramps.push_back(r);
     return ramps;
 }
 

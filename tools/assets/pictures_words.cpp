@@ -86,8 +86,8 @@ void drawSmallWord(Canvas& canvas) {
         if (x > 30 && x < 290 && y > 60 && y < 156) continue;
         Rgb c = kTints[i % 6];
         switch (i % 3) {
-            case 0: drawStar(cr, x, y, uniform(rng, 4, 7), uniform(rng, -0.4, 0.4), c, scaled(c, 0.5), 1); break;
-            case 1: drawHeart(cr, x, y, uniform(rng, 14, 22), c, scaled(c, 0.5), 1); break;
+            case 0: drawStar(cr, x, y, uniform(rng, 4, 7), uniform(rng, -0.4, 0.4), c, scaled(c, 0.4), 1); break;
+            case 1: drawHeart(cr, x, y, uniform(rng, 14, 22), c, scaled(c, 0.4), 1); break;
             default: drawSparkle(cr, x, y, uniform(rng, 3, 6), hex(0xffffff), 0.9); break;
         }
     }
@@ -136,8 +136,8 @@ std::vector<Ramp> interludeRamps() {
 
 std::vector<Ramp> smallWordRamps() {
     std::vector<Ramp> ramps = {
-        {{hex(0xff8ac8), hex(0xd8b0ff), hex(0x98d8ff)}, 64},                 // sky
-        {{hex(0x1a5a2a), hex(0x3aa04a), hex(0x9ae86a), hex(0xe0ffb0)}, 24},  // meadow
+        {{hex(0xff8ac8), hex(0xd8b0ff), hex(0x98d8ff)}, 64},  // sky
+        {{hex(0x23602c), hex(0x3aa04a), hex(0x9ae86a)}, 28},  // meadow
     };
     for (Ramp& r : letteringRamps(smallWordLettering())) ramps.push_back(r);
     for (Ramp& r : tintRamps(kTints)) ramps.push_back(r);
