@@ -5,6 +5,8 @@
 #include "art_pixel_shape.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace assets {
 
@@ -118,25 +120,25 @@ void drawCampfire(cairo_t* cr, double cx, double baseY, double h, double flicker
     for (int i = 0; i < 7; ++i) {
         double x = cx + (i - 3) * h * 0.2;
         ellipsePath(cr, x, baseY + 1, h * 0.12, h * 0.08);
-        fillWith(cr, linearGradient(0, baseY - h * 0.08, 0, baseY + h * 0.1, {{0, hex(0xa8a0b0)}, {1, hex(0x4a4458)}}));
+        fillPixelShape(cr, PixelShading{{hex(0x4a4458), hex(0x7a7488), hex(0xa8a0b0)}, true, kInk, hex(0x4a4458)});
     }
     drawLog(cr, cx - h * 0.12, baseY - h * 0.1, h * 0.95, h * 0.16, -0.35);
     drawLog(cr, cx + h * 0.12, baseY - h * 0.1, h * 0.95, h * 0.16, 0.35 + kPi);
+    // The flames in whole pixels, each layer flat, their tips kept.
+    auto flame = [&](std::vector<Rgb> tones) {
+        fillPixelShape(cr, PixelShading{std::move(tones), false, {}, {}, true});
+    };
     double lean = (flicker - 0.5) * h * 0.3;
     flamePath(cr, cx, baseY - h * 0.08, h * 0.55, h, lean);
-    fillWith(cr,
-             linearGradient(0, baseY - h, 0, baseY, {{0, hex(0xff3a1a)}, {0.5, hex(0xff6a1a)}, {1, hex(0xffa02a)}}));
+    flame({hex(0xff3a1a), hex(0xff6a1a)});
     flamePath(cr, cx - h * 0.18, baseY - h * 0.08, h * 0.3, h * (0.55 + 0.15 * flicker), -lean * 0.6);
-    setColour(cr, hex(0xff8a1a));
-    cairo_fill(cr);
+    flame({hex(0xff8a1a)});
     flamePath(cr, cx + h * 0.2, baseY - h * 0.08, h * 0.28, h * (0.65 - 0.15 * flicker), lean * 0.5);
-    setColour(cr, hex(0xff7a1a));
-    cairo_fill(cr);
+    flame({hex(0xff7a1a)});
     flamePath(cr, cx, baseY - h * 0.06, h * 0.32, h * 0.62, lean * 0.5);
-    fillWith(cr, linearGradient(0, baseY - h * 0.62, 0, baseY, {{0, hex(0xffd02a)}, {1, hex(0xfff6a0)}}));
+    flame({hex(0xffd02a), hex(0xfff6a0)});
     flamePath(cr, cx, baseY - h * 0.06, h * 0.14, h * 0.3, lean * 0.2);
-    setColour(cr, hex(0xfffbe8));
-    cairo_fill(cr);
+    flame({hex(0xfffbe8)});
 }
 
 void drawDrum(cairo_t* cr, double cx, double baseY, double w, double h, Rgb body, Rgb trim) {

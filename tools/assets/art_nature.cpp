@@ -57,6 +57,8 @@ void drawButterfly(cairo_t* cr, double cx, double cy, double w, Rgb wings, doubl
     cairo_restore(cr);
 }
 
+Rgb hillCrest(Rgb low) { return scaled(low, 0.6); }
+
 void drawHill(cairo_t* cr, double width, double bottom, double leftY, double midY, double rightY, Rgb top, Rgb low) {
     auto crest = [&] {
         cairo_curve_to(cr, width * 0.25, midY - (leftY - midY) * 0.3, width * 0.4, midY, width * 0.5, midY);
@@ -67,14 +69,19 @@ void drawHill(cairo_t* cr, double width, double bottom, double leftY, double mid
     crest();
     cairo_line_to(cr, width, bottom);
     cairo_close_path(cr);
-    double hi = std::min(std::min(leftY, midY), rightY);
-    fillWith(cr, linearGradient(0, hi, 0, bottom, {{0, top}, {1, low}}));
-    // The crest drawn as a hard dark line, as the sprites are outlined.
-    cairo_move_to(cr, 0, leftY);
-    crest();
-    setColour(cr, scaled(low, 0.6));
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke(cr);
+    PixelMask hill = maskOfPath(cr);
+    cleanEdges(hill);
+    // Shaded from top to bottom (the picture's ramp steps it), under a crest of one dark pixel
+    // on every column, as the sprites are outlined.
+    const double hi = std::min(std::min(leftY, midY), rightY);
+    const std::vector<Stop> shade = {{0, top}, {1, low}};
+    const Rgb crestColour = hillCrest(low);
+    PixelPainter paint(cairo_get_target(cr));
+    for (int y = 0; y < hill.height; ++y) {
+        const Rgb c = colourAt(shade, std::clamp((y * kPixelAspect - hi) / std::max(1.0, bottom - hi), 0.0, 1.0));
+        for (int x = 0; x < hill.width; ++x)
+            if (hill.at(x, y)) paint.set(x, y, hill.at(x, y - 1) ? c : crestColour);
+    }
 }
 
 namespace {

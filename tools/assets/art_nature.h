@@ -15,8 +15,11 @@ void drawFlower(cairo_t* cr, double cx, double cy, double r, Rgb petals, Rgb cen
 // A butterfly of wing span w, wings tilted by angle (radians).
 void drawButterfly(cairo_t* cr, double cx, double cy, double w, Rgb wings, double angle);
 // A rolling hill: the area below a smooth curve through the heights, from the left edge to
-// the right edge of a canvas `width` units wide, down to bottom; shaded top to bottom.
+// the right edge of a canvas `width` units wide, down to bottom; shaded top to bottom, in whole
+// pixels under a one-pixel crest. Draws on the context's canvas in its base units.
 void drawHill(cairo_t* cr, double width, double bottom, double leftY, double midY, double rightY, Rgb top, Rgb low);
+// The colour of the crest of a hill whose lowest colour is `low`.
+Rgb hillCrest(Rgb low);
 // A sun with rays, radius r: a pixel-shaded disc with a hard outline. Draws on the canvas.
 void drawSun(Canvas& canvas, double cx, double cy, double r);
 // A rainbow arch centred at (cx, cy) with outer radius r and band width band. Draws on the canvas.

@@ -31,8 +31,8 @@ void pineTree(cairo_t* cr, double x, double baseY, double h, Rgb colour) {
         cairo_close_path(cr);
     }
     cairo_rectangle(cr, x - h * 0.04, baseY - h * 0.15, h * 0.08, h * 0.15);
-    setColour(cr, colour);
-    cairo_fill(cr);
+    // A silhouette in whole pixels, its points kept.
+    fillPixelShape(cr, PixelShading{{colour}, false, {}, {}, true});
 }
 
 }  // namespace
@@ -132,12 +132,16 @@ std::vector<Ramp> campAtNightRamps() {
         {{hex(0x020410), hex(0x040822), hex(0x0e1a4a), hex(0x2a2a6a), hex(0x4a3a7a), hex(0x8a8aff)}, 44},  // sky
         {{hex(0x0c1430), hex(0x14183a), hex(0x2a2a5a), hex(0x4a4a8a)}, 10},  // far hills and trees
         {{hex(0x0e1a1a), hex(0x1a2a3a), hex(0x3a4a3a), hex(0x8a7a2a)}, 12},  // the ground
-        {{hex(0x2a1008), hex(0x802a1a), hex(0xc8602a), hex(0xff9a3a), hex(0xffe070), hex(0xfffbe0)}, 24},  // fire
+        {{hex(0x2a1008), hex(0x802a1a), hex(0xc8602a), hex(0xff9a3a), hex(0xffe070), hex(0xfffbe0)},
+         14},  // fire's light
         tentRamp(kDomeCloth),
         tentRamp(kOrangeCloth),
         tentRamp(kGreenCloth),
         {{hex(0x2a1410), hex(0x3a1a10), hex(0x6a3418), hex(0x7a3a18), hex(0xa05a2a), hex(0xc86a2a)}, 6},  // doors
         {{hex(0x4a2a14), hex(0x7a4a24), hex(0xa06a3a), hex(0xc89858), hex(0xe0b070)}, 5},                 // logs
+        {{hex(0xff3a1a), hex(0xff6a1a), hex(0xff7a1a), hex(0xff8a1a), hex(0xffd02a), hex(0xfff6a0), hex(0xfffbe8)},
+         7},                                                 // flames
+        {{hex(0x4a4458), hex(0x7a7488), hex(0xa8a0b0)}, 3},  // stones
     };
     for (Ramp& r : toyRamps()) ramps.push_back(r);
     ramps.push_back(glowRamp(kMoonGlow));

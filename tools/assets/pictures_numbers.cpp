@@ -141,10 +141,10 @@ std::vector<Ramp> numberPictureRamps(int number) {
     std::vector<Ramp> ramps = {
         {{look.skyTop, look.skyMid, look.skyBottom}, 64},  // sky
         glowRamp(mix(look.skyMid, look.rays, 0.4)),        // halo
-        {{scaled(mix(hex(0x2a7a5a), look.skyMid, 0.3), 0.6), mix(hex(0x2a7a5a), look.skyMid, 0.3),
+        {{hillCrest(mix(hex(0x2a7a5a), look.skyMid, 0.3)), mix(hex(0x2a7a5a), look.skyMid, 0.3),
           mix(hex(0x6ac0a0), look.skyMid, 0.45)},
          10},  // far hill
-        {{scaled(mix(hex(0x2a9a3a), look.skyMid, 0.2), 0.6), mix(hex(0x2a9a3a), look.skyMid, 0.2),
+        {{hillCrest(mix(hex(0x2a9a3a), look.skyMid, 0.2)), mix(hex(0x2a9a3a), look.skyMid, 0.2),
           mix(hex(0x9ae86a), look.skyBottom, 0.3)},
          12},  // near hill
     };

@@ -27,7 +27,7 @@ Lettering smallWordLettering() {
     return Lettering{.brickWidth = 12,
                      .brickHeight = 11,
                      .fill = {{0, hex(0xfffbff)}, {0.4, hex(0xff9ad8)}, {1, hex(0xc03aa0)}},
-                     .rampSteps = 32,
+                     .rampSteps = 40,
                      .light = hex(0xffffff),
                      .dark = hex(0x7a1a6a),
                      .outline = hex(0x3a0a3a),
@@ -128,6 +128,7 @@ std::vector<Ramp> interludeRamps() {
         {{hex(0x8aa0c0), hex(0xc8d8f0), hex(0xffffff)}, 8},                  // clouds
     };
     for (Ramp& r : sunAndRainbowRamps()) ramps.push_back(r);
+    ramps.push_back(Ramp{{hillCrest(hex(0x2a9a3a)), hillCrest(hex(0x1a7a2a))}, 2});
     ramps.push_back(glowRamp(hex(0xfff2a0)));  // the sun's halo
     for (Ramp& r : tintRamps(kBalloons)) ramps.push_back(r);
     for (Ramp& r : tintRamps({hex(0xff5a8a), hex(0xff8a2a), hex(0xb07aff), hex(0x5a8aff)})) ramps.push_back(r);
@@ -136,8 +137,8 @@ std::vector<Ramp> interludeRamps() {
 
 std::vector<Ramp> smallWordRamps() {
     std::vector<Ramp> ramps = {
-        {{hex(0xff8ac8), hex(0xd8b0ff), hex(0x98d8ff)}, 64},  // sky
-        {{hex(0x23602c), hex(0x3aa04a), hex(0x9ae86a)}, 28},  // meadow
+        {{hex(0xff8ac8), hex(0xd8b0ff), hex(0x98d8ff)}, 64},             // sky
+        {{hillCrest(hex(0x3aa04a)), hex(0x3aa04a), hex(0x9ae86a)}, 28},  // meadow
     };
     for (Ramp& r : letteringRamps(smallWordLettering())) ramps.push_back(r);
     for (Ramp& r : tintRamps(kTints)) ramps.push_back(r);
@@ -149,7 +150,7 @@ std::vector<Ramp> smallWordRamps() {
 std::vector<Ramp> dancersTitleRamps() {
     std::vector<Ramp> ramps = {
         {{hex(0xff7a3a), hex(0xffb85a), hex(0xfff0b0), hex(0xfff8e0)}, 48},  // sky
-        {{hex(0x0e3a12), hex(0x3a9a3a), hex(0x9ae05a), hex(0xe0ffa0)}, 16},  // meadow
+        {{hillCrest(hex(0x3a9a3a)), hex(0x3a9a3a), hex(0x9ae05a)}, 16},      // meadow
     };
     for (Ramp& r : letteringRamps(dancersLettering())) ramps.push_back(r);
     ramps.push_back(glowRamp(kDancersGlow));
