@@ -2,13 +2,17 @@
 // The sound device of the engine (openmpt/engine_device.h) in a web page: a thread of ours renders
 // the song into a ring in the shared memory, the page's audio worklet plays the ring at the
 // device's rate and counts the frames it has taken, and what the song does reaches the program
-// when the worklet's count (less the output's latency) passes its frame. The song's lock is taken
-// by the render thread while it renders and by the rare calls that change the song.
+// when the page's clock of the sound says its frame is heard by the animation frame that will show
+// it. The song's lock is taken by the render thread while it renders and by the rare calls that
+// change the song.
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <thread>
 
@@ -38,18 +42,46 @@ constexpr std::int64_t kLongestRestNs = 1000000;
 constexpr std::int64_t kOpenTimeoutNs = 5000000000;
 constexpr std::int64_t kFadeWaitNs = 100000000;  // longest wait for the worklet to play the fade-out
 
+// A note may be released this long before it is heard: half the early side of what a viewer
+// takes for the same moment (2 ms), so that its picture can come on the frame just after it.
+constexpr std::int32_t kHeardEarlyUs = 1000;
+// The page's clock is taken as gone when it has not been set for this long (a background tab):
+// notes are then released by the worklet's count alone, so that the scenes go on.
+constexpr std::int32_t kPageClockStaleUs = 200000;
+constexpr std::int64_t kRenderedBucketUs = 25000;  // ten of them: the last quarter second
+
 // Shared with the worklet and the page, which read and write it with Atomics at these offsets
-// (web_library.js, sound_worklet.js): five 32-bit words, then the ring of 16-bit stereo frames.
+// (web_library.js, sound_worklet.js, page.js): twenty 32-bit words, then the ring of 16-bit stereo
+// frames. Times are the page's clock (performance.now()) in microseconds, modulo 2^32.
 struct SoundShared {
-    std::atomic<std::int32_t> state;          // 0 opening, 1 playing, -1 no audio (page)
-    std::atomic<std::uint32_t> writeFrame;    // frames written into the ring (render thread)
-    std::atomic<std::uint32_t> readFrame;     // frames the worklet has taken (worklet)
-    std::atomic<std::uint32_t> skipTo;        // the worklet jumps its read here when it is ahead
-    std::atomic<std::int32_t> latencyFrames;  // from a frame taken to it being heard (page)
-    std::atomic<std::uint32_t> peak;          // the largest sample magnitude played (worklet)
+    std::atomic<std::int32_t> state;             // 0 opening, 1 playing, -1 no audio (page)
+    std::atomic<std::uint32_t> writeFrame;       // frames written into the ring (render thread)
+    std::atomic<std::uint32_t> readFrame;        // frames the worklet has taken (worklet)
+    std::atomic<std::uint32_t> skipTo;           // the worklet jumps its read here when it is ahead
+    std::atomic<std::int32_t> latencyFrames;     // from a frame taken to it being heard, about (page)
+    std::atomic<std::uint32_t> peak;             // the largest sample magnitude played (worklet)
+    std::atomic<std::int32_t> contextMinusRing;  // the audio context's frame of a ring frame (worklet)
+    std::atomic<std::int32_t> contextSince;      // the context's frame from which that holds (worklet)
+    std::atomic<std::int32_t> contextRendered;   // the context's frames rendered (worklet)
+    // The page's clock of the sound and of its animation frames, written under `clockSerial`
+    // (odd while it is being written).
+    std::atomic<std::int32_t> clockSerial;
+    std::atomic<std::uint32_t> heardFrame;  // the ring frame heard at heardUs
+    std::atomic<std::int32_t> heardUs;
+    std::atomic<std::int32_t> frameUs;     // when an animation frame was shown
+    std::atomic<std::int32_t> intervalUs;  // between two of them; 0 when not known
+    std::atomic<std::int32_t> polledUs;    // the frame for which the page last took a picture
+    std::atomic<std::int32_t> leadUs;      // how long before a frame the page takes its picture
+    // The worklet's rendering, smoothed (program): context frame renderedFrame was rendered at
+    // renderedUs, written under `renderedSerial`.
+    std::atomic<std::int32_t> renderedSerial;
+    std::atomic<std::int32_t> renderedFrame;
+    std::atomic<std::int32_t> renderedUs;
+    std::atomic<std::int32_t> spare;  // keeps the ring at byte 80
     std::int16_t ring[kRingFrames * 2];
 };
 static_assert(sizeof(std::atomic<std::uint32_t>) == 4);
+static_assert(offsetof(SoundShared, ring) == 80);
 
 alignas(16) SoundShared shared;
 
@@ -62,6 +94,11 @@ struct WebEngine {
     std::uint32_t mixBase = 0;                     // ring frame of the mixing's frame 0
     std::atomic<std::uint32_t> songStartFrame{0};  // ring frame where the song last started
     bool open = false;
+
+    // Program thread: how far the worklet's count of rendered frames ran ahead of the rate, at
+    // most, in each of the last ten periods of kRenderedBucketUs.
+    std::array<double, 10> renderedAhead{};
+    std::int64_t renderedBucket = -1;
 
     bool fading = false;         // program thread: the song's fade-out is in the ring up to
     std::uint32_t fadeEnd = 0;   // this frame, and only silence after it
@@ -107,6 +144,7 @@ std::int64_t deviceNowNs() { return webNowNs(); }
 bool deviceOpen() {
     shared.state.store(0);
     shared.latencyFrames.store(0);
+    we.renderedBucket = -1;
     snv_sound_open(int(engineCore.player.format.rate), &shared, kRingFrames);
     std::int64_t deadline = webNowNs() + kOpenTimeoutNs;
     while (shared.state.load() == 0 && webNowNs() < deadline) webSleepUntil(webNowNs() + 2000000);
@@ -204,6 +242,76 @@ void deviceSongStarts() {
     we.renderSignal.notify_all();
 }
 
+namespace {
+
+// The page's clock as one consistent reading; false while the page has set none.
+struct PageClock {
+    std::uint32_t heardFrame;
+    std::int32_t heardUs, frameUs, intervalUs, polledUs, leadUs;
+};
+
+bool readPageClock(PageClock* c) {
+    for (int tries = 0; tries < 8; ++tries) {
+        std::int32_t serial = shared.clockSerial.load();
+        if (serial & 1) continue;
+        *c = PageClock{shared.heardFrame.load(), shared.heardUs.load(),  shared.frameUs.load(),
+                       shared.intervalUs.load(), shared.polledUs.load(), shared.leadUs.load()};
+        if (shared.clockSerial.load() == serial) return serial != 0;
+    }
+    return false;
+}
+
+// Microseconds from `earlier` to `later` on the page's clock, which wraps.
+std::int32_t usBetween(std::int32_t earlier, std::int32_t later) {
+    return std::int32_t(std::uint32_t(later) - std::uint32_t(earlier));
+}
+
+// The moment, on the page's clock, by which what is heard must be known now: the page takes a
+// picture `leadUs` before each animation frame, and a picture published after the take for one
+// frame is shown on the next. So a note heard by the next frame is released just after the take
+// for the frame before it, and comes on the frame after its sound whatever the retrace (14.3 ms,
+// less than a frame) between; never for a frame whose take the page has not yet made.
+// Returned as microseconds after now.
+std::int32_t showingInUs(const PageClock& c, std::int32_t nowUs) {
+    if (c.intervalUs <= 0) return 0;
+    std::int32_t sinceFrame = usBetween(c.frameUs, nowUs) + c.leadUs;
+    std::int32_t frames = sinceFrame >= 0 ? sinceFrame / c.intervalUs + 1 : -((-sinceFrame - 1) / c.intervalUs);
+    std::int32_t next = usBetween(nowUs, c.frameUs) + frames * c.intervalUs;
+    std::int32_t afterTake = usBetween(nowUs, c.polledUs) + c.intervalUs;
+    return std::min(next, afterTake);
+}
+
+// The browser's audio thread renders a few quanta at a time, so the worklet's count runs ahead in
+// steps; the page may time the sound from it (where the browser's own timestamp is no good),
+// smoothed: each step is taken the moment it is rendered, which is the count's lead over the rate
+// at its most. The program thread looks far more often than the page, which looks once a frame and
+// would see some steps late.
+void noteRendered(std::int64_t nowUs) {
+    std::int32_t rendered = shared.contextRendered.load();
+    if (rendered == 0) return;
+    double rate = double(engineCore.player.format.rate);
+    double ahead = double(rendered) - rate * double(nowUs) / 1e6;
+    std::int64_t bucket = nowUs / kRenderedBucketUs;
+    std::size_t buckets = we.renderedAhead.size();
+    if (we.renderedBucket < 0 || bucket - we.renderedBucket >= std::int64_t(buckets)) {
+        we.renderedAhead.fill(ahead);
+    } else {
+        for (std::int64_t b = we.renderedBucket + 1; b <= bucket; ++b)
+            we.renderedAhead[std::size_t(b) % buckets] = ahead;
+    }
+    we.renderedBucket = bucket;
+    std::size_t at = std::size_t(bucket) % buckets;
+    we.renderedAhead[at] = std::max(we.renderedAhead[at], ahead);
+    double lead = *std::max_element(we.renderedAhead.begin(), we.renderedAhead.end());
+    std::uint32_t serial = std::uint32_t(shared.renderedSerial.load());
+    shared.renderedSerial.store(std::int32_t(serial + 1));
+    shared.renderedFrame.store(std::int32_t(std::int64_t(std::llround(lead + rate * double(nowUs) / 1e6))));
+    shared.renderedUs.store(std::int32_t(std::uint32_t(nowUs)));
+    shared.renderedSerial.store(std::int32_t(serial + 2));
+}
+
+}  // namespace
+
 DeviceTiming deviceTiming(std::int64_t nowNs) {
     std::uint32_t read = shared.readFrame.load();
     if (read != we.lastRead) {
@@ -212,6 +320,16 @@ DeviceTiming deviceTiming(std::int64_t nowNs) {
     }
     std::int64_t taken = std::int64_t(std::uint32_t(read - we.mixBase));
     std::int64_t heard = taken - shared.latencyFrames.load() - 1;
+    std::int64_t pageNowUs = std::int64_t(emscripten_get_now() * 1000);
+    noteRendered(pageNowUs);
+    PageClock c;
+    std::int32_t nowUs = std::int32_t(std::uint32_t(pageNowUs));
+    if (readPageClock(&c) && usBetween(c.heardUs, nowUs) < kPageClockStaleUs) {
+        std::int64_t untilUs = std::int64_t(usBetween(c.heardUs, nowUs)) + showingInUs(c, nowUs) + kHeardEarlyUs;
+        std::int64_t heardRing = std::int64_t(std::int32_t(c.heardFrame - we.mixBase)) +
+                                 untilUs * std::int64_t(engineCore.player.format.rate) / 1000000;
+        heard = std::min(heardRing - 1, taken - 1);
+    }
     std::int64_t rendered = std::int64_t(std::uint32_t(shared.writeFrame.load() - we.mixBase));
     // The page closed its audio (shared.state -1): a worklet that has stopped taking sound, or a
     // page in a background tab, is told by the silence.

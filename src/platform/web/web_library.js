@@ -27,7 +27,7 @@ mergeInto(LibraryManager.library, {
 
   snv_sound_open__proxy: 'async',
   snv_sound_open: function (rate, shared, ringFrames) {
-    var words = new Int32Array(HEAP8.buffer, shared, 6);
+    var words = new Int32Array(HEAP8.buffer, shared, 20);
     var fail = function (why) {
       console.warn('snorkelvisan: no sound: ' + why);
       Atomics.store(words, 0, -1);
@@ -49,8 +49,10 @@ mergeInto(LibraryManager.library, {
         Module.snvAudioNode = node;
         return context.resume();
       }).then(function () {
+        // Until the page's clock of the sound runs (page.js), what the browser says at the start.
         var latency = (context.baseLatency || 0) + (context.outputLatency || 0);
         Atomics.store(words, 4, Math.round(latency * rate));
+        Module.snvSoundWords = words;
         Atomics.store(words, 0, 1);
         Atomics.notify(words, 0);
       }).catch(function (e) { fail(e && e.message ? e.message : String(e)); });
@@ -65,5 +67,6 @@ mergeInto(LibraryManager.library, {
     Module.snvAudio = null;
     Module.snvAudioNode = null;
     Module.snvWorklet = null;
+    Module.snvSoundWords = null;
   },
 });

@@ -25,10 +25,11 @@ std::atomic<bool> workletStop{false};
 std::vector<std::int16_t> played;  // the worklet thread's while the sound is open
 
 // The block's words (audio_engine.cpp, sound_worklet.js): 0 state, 1 frames written, 2 frames
-// taken, 3 skip-to frame, 4 latency, 5 peak; the ring follows at byte 24.
+// taken, 3 skip-to frame, 4 latency, 5 peak, then the worklet's and the page's clocks; the ring
+// follows at byte 80.
 void playRing(void* shared, int rate, int ringFrames) {
     auto* words = static_cast<std::atomic<std::int32_t>*>(shared);
-    const std::int16_t* ring = reinterpret_cast<const std::int16_t*>(static_cast<char*>(shared) + 24);
+    const std::int16_t* ring = reinterpret_cast<const std::int16_t*>(static_cast<char*>(shared) + 80);
     const auto quantum = std::chrono::nanoseconds(std::int64_t(kQuantumFrames) * 1000000000 / rate);
     auto next = std::chrono::steady_clock::now();
     while (!workletStop.load()) {

@@ -3,7 +3,7 @@
 // The page in a real browser (Debian's chromium, headless), driven over the DevTools protocol on
 // a pipe, no npm packages: served with the isolation headers, it loads with no console error,
 // waits for a click, shows the first counting pictures on their beats (canvas pixels against the
-// pictures through their palettes, at the audio worklet's count of frames played), a key ends the
+// pictures through their palettes, at the page's reckoning of the sound heard), a key ends the
 // scenes, the closing picture and then the credits follow (the console text against the desktop
 // run's), and the worklet has played sound at the device's rate. Served without the headers, the
 // page says what it needs instead of starting.
@@ -201,17 +201,23 @@ function canvasPoint(p, width, height) {
   return [left + Math.floor((p.x + 0.5) * w / 320), top + Math.floor((p.y + 0.5) * h / 200)];
 }
 
-// One look at the page: the canvas's colours at the given VGA points, the frames the worklet has
-// played since the song started and the page's clock.
+// One look at the page: the canvas's colours at the given VGA points, the frames of the song heard
+// by then as the page reckons it (the ring frame heard at a moment it hands the program, in words
+// 10 and 11 of the sound's shared block, carried on at the rate) and the page's clock.
 function lookExpression(points) {
   return `(() => {
     const c = document.getElementById('screen');
     const g = c.getContext('2d');
     const pts = ${JSON.stringify(points.map((p) => [p.x, p.y]))};
     const canvasPoint = ${canvasPoint.toString()};
-    // The sound played as the canvas is read: nothing draws on the canvas within this function,
+    // The sound heard as the canvas is read: nothing draws on the canvas within this function,
     // while the read itself takes Firefox some milliseconds in which the worklet plays on.
-    const played = Module._webSoundPlayedFrames() - Module._webSoundSongStartFrame(), now = performance.now();
+    const now = performance.now(), words = Module.snvSoundWords;
+    let heard = null;
+    if (words && Atomics.load(words, 9)) {
+      const sinceMs = (((Math.round(now * 1000) | 0) - Atomics.load(words, 11)) | 0) / 1000;
+      heard = ((Atomics.load(words, 10) - Module._webSoundSongStartFrame()) | 0) + sinceMs * Module.snvAudio.sampleRate / 1000;
+    }
     // One read of the whole canvas: Firefox takes as long for a read of one pixel.
     const d = g.getImageData(0, 0, c.width, c.height).data;
     const colours = pts.map(([x, y]) => {
@@ -219,7 +225,7 @@ function lookExpression(points) {
       const i = 4 * (cy * c.width + cx);
       return [d[i], d[i + 1], d[i + 2]];
     });
-    return { colours, played, now };
+    return { colours, heard, now };
   })()`;
 }
 
@@ -326,24 +332,24 @@ async function testIsolatedPage(browser, url, data, native, shots, failures) {
     await sleep(5);
   }
   const rate = await page.eval('Module.snvAudio ? Module.snvAudio.sampleRate : 0');
-  // What has been heard of the song: what the worklet has played of it, less the output's latency.
-  const latencyMs = await page.eval('1000 * ((Module.snvAudio.baseLatency || 0) + (Module.snvAudio.outputLatency || 0))');
-  const msOf = (look) => (look.played * 1000) / rate - latencyMs;
+  // The page's reckoning of the sound; page_sync.sh holds the pictures against the sound itself.
+  const latencyMs = await page.eval('1000 * Atomics.load(Module.snvSoundWords, 4) / Module.snvAudio.sampleRate');
+  const msOf = (look) => (look.heard * 1000) / rate;
   check(seen.en !== null, 'the first counting picture (EN.sci through its palette) is on the canvas', failures);
   check(seen.interlude !== null, 'the second showing (a.sci through its palette) follows it', failures);
   if (seen.en && seen.interlude) {
     const [beat1, beat2] = native.beats;
-    // Pictures change at a retrace after the note is heard (14.3 ms) and are drawn at the page's
-    // next animation frame (16.7 ms); the page is looked at every few milliseconds.
+    // A note is shown on the first animation frame after it is heard (16.7 ms at most); the page
+    // is looked at every few milliseconds. Its release may come 1 ms before it is heard.
     const late = 50;
     const firstMs = msOf(seen.en), secondMs = msOf(seen.interlude), lastEnMs = msOf(seen.lastEnBeforeInterlude);
-    check(firstMs >= beat1 && firstMs <= beat1 + late,
-      `EN.sci is first seen at ${firstMs.toFixed(1)} ms of sound played, its beat at ${beat1.toFixed(1)} ms`, failures);
-    check(secondMs >= beat2 && secondMs <= beat2 + late && lastEnMs <= beat2 + late,
+    check(firstMs >= beat1 - 1 && firstMs <= beat1 + late,
+      `EN.sci is first seen at ${firstMs.toFixed(1)} ms of sound heard as the page reckons, its beat at ${beat1.toFixed(1)} ms`, failures);
+    check(secondMs >= beat2 - 1 && secondMs <= beat2 + late && lastEnMs <= beat2 + late,
       `a.sci is first seen at ${secondMs.toFixed(1)} ms of sound, its beat at ${beat2.toFixed(1)} ms ` +
       `(EN.sci last seen at ${lastEnMs.toFixed(1)} ms)`, failures);
     console.log(`     click to first picture: at most ${(seen.en.now - clickedAt).toFixed(0)} ms; ` +
-                `output latency ${latencyMs.toFixed(1)} ms`);
+                `the page reckons ${latencyMs.toFixed(1)} ms from rendering to hearing`);
   }
   await page.screenshot(shots && path.join(shots, 'page-counting.png'));
 

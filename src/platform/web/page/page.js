@@ -125,14 +125,150 @@ poster.addEventListener('load', drawPoster);
 window.addEventListener('resize', drawPoster);
 poster.src = siteFile('poster.png');
 
-// The presenter is asked for a picture every few milliseconds, and the canvas is drawn only when
-// it hands one out. An animation-frame loop would make the browser build a frame at every refresh
+// --- When the sound is heard and when the canvas is shown ----------------------------------------
+// The program releases each note so that its picture comes on the first animation frame after the
+// note is heard (audio_engine.cpp). The page tells it both clocks, in the sound's shared words:
+// which ring frame is heard when, when frames are shown, and for which frame it last took a picture.
+
+// The animation frames' times: their spacing measured over a run of frames at the start, then
+// their phase from one frame after each picture drawn (and every half second), which costs the
+// browser nothing beside the frames it makes anyway.
+const kFramesMeasured = 30;
+const kFrameSampleMs = 500;
+const frames = { base: 0, last: 0, interval: 0, sampledAt: -Infinity, measuring: false };
+
+function measureFrames() {
+  if (frames.measuring) return;
+  frames.measuring = true;
+  frames.interval = 0;
+  let first = null, count = 0;
+  const step = (t) => {
+    if (first === null) first = t;
+    if (++count <= kFramesMeasured) { requestAnimationFrame(step); return; }
+    frames.interval = (t - first) / kFramesMeasured;
+    frames.base = frames.last = t;
+    frames.measuring = false;
+  };
+  requestAnimationFrame(step);
+}
+
+function noteFrame(t) {
+  if (!frames.interval) return;
+  const k = Math.round((t - frames.base) / frames.interval);
+  // A frame off the grid: the display's rate has changed (another screen), or frames were skipped
+  // at a phase of their own. Measured again.
+  if (Math.abs(t - frames.base - k * frames.interval) > frames.interval / 3) { measureFrames(); return; }
+  if (k > 0) frames.interval = (t - frames.base) / k;  // the longer the baseline, the finer
+  frames.last = t;
+}
+
+function sampleFrame(now) {
+  frames.sampledAt = now;
+  requestAnimationFrame(noteFrame);
+}
+
+// The first frame shown at `t` or later.
+function frameAtOrAfter(t) {
+  return frames.last + Math.ceil((t - frames.last) / frames.interval) * frames.interval;
+}
+
+// The sound's clock: the context frame heard at a moment of the page's clock. Where the browser's
+// getOutputTimestamp() is sound (Chromium's is within a millisecond here), it is taken. Firefox's
+// says that what is rendered is heard at once, so there it is the worklet's rendering as the
+// program smooths it (audio_engine.cpp), less the output's latency and the base latency, which
+// Firefox gives as 0 while what it renders at a time (a few quanta) is heard later still: measured
+// here against a sound server's sink, 4.5 to 7.9 ms more than its outputLatency over four runs.
+const kRenderedAheadMs = 6;
+const kSmoothedStaleMs = 200;
+const us = (ms) => Math.round(ms * 1000) | 0;  // the page's clock as the shared words hold it
+const sound = { words: null, offsets: [], latencyFrames: -1 };
+
+// The context frame rendered at `now`: the program's smoothed count, else the worklet's own.
+function contextFrameRendered(words, rate, now) {
+  for (let tries = 0; tries < 4; ++tries) {
+    const serial = Atomics.load(words, 16);
+    if (serial === 0 || serial & 1) break;
+    const frame = Atomics.load(words, 17), atUs = Atomics.load(words, 18);
+    if (Atomics.load(words, 16) !== serial) continue;
+    const sinceMs = ((us(now) - atUs) | 0) / 1000;
+    if (sinceMs < kSmoothedStaleMs) return frame + (sinceMs * rate) / 1000;
+    break;
+  }
+  return Atomics.load(words, 8);
+}
+
+function contextFrameHeard(audio, words, now) {
+  const rate = audio.sampleRate;
+  const rendered = contextFrameRendered(words, rate, now);
+  const outputFrames = (audio.outputLatency || 0) * rate;
+  const heard = rendered - outputFrames - (Math.max(audio.baseLatency || 0, kRenderedAheadMs / 1000) * rate);
+  const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : null;
+  if (stamp && stamp.performanceTime > 0) {
+    const stamped = (stamp.contextTime + (now - stamp.performanceTime) / 1000) * rate;
+    if (rendered - stamped >= Math.max(rate / 1000, outputFrames / 2)) return { heard: stamped, renderedNow: rendered, stamp };
+  }
+  return { heard, renderedNow: rendered, stamp: null };
+}
+
+// The ring frame of a context frame: the worklet says from which context frame each mapping holds.
+// A context frame before the earliest mapping known played none of the ring: the ring's first
+// frame of that mapping is what comes next.
+function ringFrameOf(words, contextFrame) {
+  const offset = Atomics.load(words, 6), since = Atomics.load(words, 7);
+  const last = sound.offsets[sound.offsets.length - 1];
+  if (!last || last.offset !== offset || last.since !== since) {
+    sound.offsets.push({ offset, since });
+    if (sound.offsets.length > 16) sound.offsets.shift();
+  }
+  const c = Math.round(contextFrame);
+  for (let i = sound.offsets.length - 1; i >= 0; --i)
+    if (((c - sound.offsets[i].since) | 0) >= 0) return (c - sound.offsets[i].offset) | 0;
+  return (sound.offsets[0].since - sound.offsets[0].offset) | 0;
+}
+
+const kTakeLeadMs = 3;  // a picture drawn this long before a frame's time is on that frame
+const kTakeLateMs = 2;  // a take this late after a frame's time is counted for the next frame
+
+// Hands the program both clocks; `takenFor` is the frame this take's picture is on. Returns what
+// the page reckoned, or null before the sound plays.
+function tellClocks(now, takenFor) {
+  const audio = Module.snvAudio, words = Module.snvSoundWords;
+  // Until the worklet has played, nothing of the ring is heard (the program's own reckoning holds).
+  if (!audio || !words || audio.state !== 'running' || Atomics.load(words, 8) === 0) return null;
+  if (sound.words !== words) Object.assign(sound, { words, offsets: [], latencyFrames: -1 });
+  const { heard, renderedNow, stamp } = contextFrameHeard(audio, words, now);
+  const serial = Atomics.load(words, 9);
+  Atomics.store(words, 9, (serial + 1) | 0);
+  Atomics.store(words, 10, ringFrameOf(words, heard));
+  Atomics.store(words, 11, us(now));
+  Atomics.store(words, 12, us(frames.last));
+  Atomics.store(words, 13, frames.interval ? us(frames.interval) : 0);
+  Atomics.store(words, 14, us(takenFor));
+  Atomics.store(words, 15, us(kTakeLeadMs));
+  Atomics.store(words, 9, (serial + 2) | 0);
+  // The latency the program's trace gives, in whole milliseconds, changed when it moves by two.
+  const latency = Math.round((renderedNow - heard) / audio.sampleRate * 1000) * audio.sampleRate / 1000;
+  if (Math.abs(latency - sound.latencyFrames) >= (2 * audio.sampleRate) / 1000) {
+    sound.latencyFrames = latency;
+    Atomics.store(words, 4, Math.round(latency));
+  }
+  return { outputLatency: audio.outputLatency, baseLatency: audio.baseLatency, stamped: stamp !== null,
+    latencyMs: ((renderedNow - heard) * 1000) / audio.sampleRate };
+}
+
+// The presenter is asked for a picture once a frame, a few milliseconds before the frame is shown,
+// and the canvas is drawn only when it hands one out. Until the frames' times are known, every few
+// milliseconds. An animation-frame loop would make the browser build a frame at every refresh
 // even when nothing changed, which costs more than the whole demo.
 const kPresentPollMs = 5;
 function present() {
+  const now = performance.now();
+  const takenFor = frames.interval ? frameAtOrAfter(now - kTakeLateMs) : now;
+  const reckoned = tellClocks(now, takenFor);
   fitCanvas();
   const w = canvas.width, h = canvas.height;
   const pixels = Module._webPagePresent(w, h);
+  let drew = false;
   if (pixels) {
     // Only the rows that changed are copied and drawn.
     const fresh = !image;
@@ -143,9 +279,17 @@ function present() {
       const from = pixels + top * w * 4;
       image.data.set(HEAPU8.subarray(from, from + rows * w * 4), top * w * 4);
       context2d.putImageData(image, 0, 0, 0, top, w, rows);
+      sampleFrame(now);
+      drew = true;
     }
   }
-  setTimeout(present, kPresentPollMs);
+  // What the page reckoned at each take, for the sync measurement (tests/platform/web/page_sync.js)
+  // when it asks for it with an array in window.snv.clockLog.
+  if (reckoned && Array.isArray(window.snv.clockLog))
+    window.snv.clockLog.push({ now, takenFor, frame: frames.last, interval: frames.interval, drew, ...reckoned });
+  if (now - frames.sampledAt > kFrameSampleMs) sampleFrame(now);
+  const wait = frames.interval ? takenFor + frames.interval - kTakeLeadMs - performance.now() : kPresentPollMs;
+  setTimeout(present, Math.max(0, wait));
 }
 
 // An audio context with the sound worklet loaded, at `rate`. The click prepares one at the rate of
@@ -168,6 +312,7 @@ function start() {
   Module.snvRunning = true;
   if (traceAsked) Module._webPageAskTrace();
   Module._webPageStart();
+  measureFrames();
   present();  // from the click on; before it the poster stays behind the start dialog
   canvas.tabIndex = 0;
   canvas.focus();
