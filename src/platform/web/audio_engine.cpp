@@ -8,7 +8,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "../openmpt/engine_device.h"
+#include "page_clock.h"
 #include "web_machine.h"
 
 extern "C" {
@@ -48,7 +48,6 @@ constexpr std::int32_t kHeardEarlyUs = 1000;
 // The page's clock is taken as gone when it has not been set for this long (a background tab):
 // notes are then released by the worklet's count alone, so that the scenes go on.
 constexpr std::int32_t kPageClockStaleUs = 200000;
-constexpr std::int64_t kRenderedBucketUs = 25000;  // ten of them: the last quarter second
 
 // Shared with the worklet and the page, which read and write it with Atomics at these offsets
 // (web_library.js, sound_worklet.js, page.js): twenty 32-bit words, then the ring of 16-bit stereo
@@ -95,10 +94,7 @@ struct WebEngine {
     std::atomic<std::uint32_t> songStartFrame{0};  // ring frame where the song last started
     bool open = false;
 
-    // Program thread: how far the worklet's count of rendered frames ran ahead of the rate, at
-    // most, in each of the last ten periods of kRenderedBucketUs.
-    std::array<double, 10> renderedAhead{};
-    std::int64_t renderedBucket = -1;
+    RenderedSmoother rendered;  // program thread
 
     bool fading = false;         // program thread: the song's fade-out is in the ring up to
     std::uint32_t fadeEnd = 0;   // this frame, and only silence after it
@@ -144,7 +140,7 @@ std::int64_t deviceNowNs() { return webNowNs(); }
 bool deviceOpen() {
     shared.state.store(0);
     shared.latencyFrames.store(0);
-    we.renderedBucket = -1;
+    we.rendered.reset();
     snv_sound_open(int(engineCore.player.format.rate), &shared, kRingFrames);
     std::int64_t deadline = webNowNs() + kOpenTimeoutNs;
     while (shared.state.load() == 0 && webNowNs() < deadline) webSleepUntil(webNowNs() + 2000000);
@@ -245,11 +241,6 @@ void deviceSongStarts() {
 namespace {
 
 // The page's clock as one consistent reading; false while the page has set none.
-struct PageClock {
-    std::uint32_t heardFrame;
-    std::int32_t heardUs, frameUs, intervalUs, polledUs, leadUs;
-};
-
 bool readPageClock(PageClock* c) {
     for (int tries = 0; tries < 8; ++tries) {
         std::int32_t serial = shared.clockSerial.load();
@@ -261,51 +252,16 @@ bool readPageClock(PageClock* c) {
     return false;
 }
 
-// Microseconds from `earlier` to `later` on the page's clock, which wraps.
-std::int32_t usBetween(std::int32_t earlier, std::int32_t later) {
-    return std::int32_t(std::uint32_t(later) - std::uint32_t(earlier));
-}
-
-// The moment, on the page's clock, by which what is heard must be known now: the page takes a
-// picture `leadUs` before each animation frame, and a picture published after the take for one
-// frame is shown on the next. So a note heard by the next frame is released just after the take
-// for the frame before it, and comes on the frame after its sound whatever the retrace (14.3 ms,
-// less than a frame) between; never for a frame whose take the page has not yet made.
-// Returned as microseconds after now.
-std::int32_t showingInUs(const PageClock& c, std::int32_t nowUs) {
-    if (c.intervalUs <= 0) return 0;
-    std::int32_t sinceFrame = usBetween(c.frameUs, nowUs) + c.leadUs;
-    std::int32_t frames = sinceFrame >= 0 ? sinceFrame / c.intervalUs + 1 : -((-sinceFrame - 1) / c.intervalUs);
-    std::int32_t next = usBetween(nowUs, c.frameUs) + frames * c.intervalUs;
-    std::int32_t afterTake = usBetween(nowUs, c.polledUs) + c.intervalUs;
-    return std::min(next, afterTake);
-}
-
-// The browser's audio thread renders a few quanta at a time, so the worklet's count runs ahead in
-// steps; the page may time the sound from it (where the browser's own timestamp is no good),
-// smoothed: each step is taken the moment it is rendered, which is the count's lead over the rate
-// at its most. The program thread looks far more often than the page, which looks once a frame and
-// would see some steps late.
+// The worklet's rendering, smoothed, for the page (where the browser's own timestamp is no good,
+// the page times the sound from it): the program thread looks far more often than the page, which
+// looks once a frame and would see some of the rendering's steps late.
 void noteRendered(std::int64_t nowUs) {
     std::int32_t rendered = shared.contextRendered.load();
     if (rendered == 0) return;
-    double rate = double(engineCore.player.format.rate);
-    double ahead = double(rendered) - rate * double(nowUs) / 1e6;
-    std::int64_t bucket = nowUs / kRenderedBucketUs;
-    std::size_t buckets = we.renderedAhead.size();
-    if (we.renderedBucket < 0 || bucket - we.renderedBucket >= std::int64_t(buckets)) {
-        we.renderedAhead.fill(ahead);
-    } else {
-        for (std::int64_t b = we.renderedBucket + 1; b <= bucket; ++b)
-            we.renderedAhead[std::size_t(b) % buckets] = ahead;
-    }
-    we.renderedBucket = bucket;
-    std::size_t at = std::size_t(bucket) % buckets;
-    we.renderedAhead[at] = std::max(we.renderedAhead[at], ahead);
-    double lead = *std::max_element(we.renderedAhead.begin(), we.renderedAhead.end());
+    double smoothed = we.rendered.note(rendered, nowUs, double(engineCore.player.format.rate));
     std::uint32_t serial = std::uint32_t(shared.renderedSerial.load());
     shared.renderedSerial.store(std::int32_t(serial + 1));
-    shared.renderedFrame.store(std::int32_t(std::int64_t(std::llround(lead + rate * double(nowUs) / 1e6))));
+    shared.renderedFrame.store(std::int32_t(std::int64_t(std::llround(smoothed))));
     shared.renderedUs.store(std::int32_t(std::uint32_t(nowUs)));
     shared.renderedSerial.store(std::int32_t(serial + 2));
 }
@@ -324,8 +280,9 @@ DeviceTiming deviceTiming(std::int64_t nowNs) {
     noteRendered(pageNowUs);
     PageClock c;
     std::int32_t nowUs = std::int32_t(std::uint32_t(pageNowUs));
-    if (readPageClock(&c) && usBetween(c.heardUs, nowUs) < kPageClockStaleUs) {
-        std::int64_t untilUs = std::int64_t(usBetween(c.heardUs, nowUs)) + showingInUs(c, nowUs) + kHeardEarlyUs;
+    if (readPageClock(&c) && pageUsBetween(c.heardUs, nowUs) < kPageClockStaleUs) {
+        std::int64_t untilUs =
+            std::int64_t(pageUsBetween(c.heardUs, nowUs)) + pageShowingInUs(c, nowUs) + kHeardEarlyUs;
         std::int64_t heardRing = std::int64_t(std::int32_t(c.heardFrame - we.mixBase)) +
                                  untilUs * std::int64_t(engineCore.player.format.rate) / 1000000;
         heard = std::min(heardRing - 1, taken - 1);
