@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/common/system_folders.h"
+#include "platform/windows/command_line_argument.h"
 #include "platform/windows/wide_text.h"
 #include "staged_outputs.h"
 
@@ -24,25 +25,6 @@ struct Running {
     HANDLE process = nullptr;
 };
 Running running[kMostChildren];
-
-// One argument as CommandLineToArgvW and the C runtime read it back: in quotes when it holds a
-// space, a tab or a quote; a quote escaped, and so each backslash run before a quote.
-std::wstring quoted(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-    std::wstring out = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, L'\\');
-    return out + L"\"";
-}
 
 // ffmpeg.exe beside the recorder, else the first on the PATH; "" when there is none.
 std::wstring findFfmpeg() {
@@ -84,8 +66,8 @@ bool spawnFfmpeg(const std::vector<std::string>& args, FfmpegChild& child, bool 
         readEnd =
             CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
     }
-    std::wstring line = quoted(L"ffmpeg");
-    for (const std::string& a : args) line += L" " + quoted(wideFromUtf8(a));
+    std::wstring line = quotedArgument(L"ffmpeg");
+    for (const std::string& a : args) line += L" " + quotedArgument(wideFromUtf8(a));
     STARTUPINFOW start{};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
