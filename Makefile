@@ -157,7 +157,7 @@ windows: build
 	@$(CMAKE_BUILD) $(WINDOWS_BUILD) -j $(JOBS)
 
 test-windows: windows
-	bash tests/platform/windows/run_windows_tests.sh $(BUILD) $(WINDOWS_BUILD)
+	bash tests/platform/windows/run_windows_tests.sh $(BUILD) $(WINDOWS_BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)

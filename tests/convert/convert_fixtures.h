@@ -4,6 +4,7 @@
 #include "png_codec.h"
 #include "sci_format.h"
 #include "spr_format.h"
+#include "support/scratch_folder.h"
 
 #include <png.h>
 #include <gtest/gtest.h>
@@ -24,11 +25,7 @@ namespace convert_test {
 // A fresh folder under the system's temporary folder, removed with everything in it.
 struct ScratchDir {
     std::filesystem::path path;
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "snv-convert-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a scratch folder";
-        path = pattern;
-    }
+    ScratchDir() : path(makeScratchFolder("snv-convert")) {}
     ~ScratchDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
@@ -36,7 +33,8 @@ struct ScratchDir {
     std::string file(const std::string& name) const { return (path / name).string(); }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& entry : std::filesystem::directory_iterator(path)) out.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            out.push_back(entry.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }

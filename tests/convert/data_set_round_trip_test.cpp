@@ -34,22 +34,22 @@ TEST(DataSet, EveryPictureAndSpriteRoundTripsThroughPng) {
     std::string error;
     for (const auto& path : pictures) {
         SCOPED_TRACE(path.string());
-        bool converted = convert::convertSciToPng(path, dir.file("p.png"), notes, &error) &&
+        bool converted = convert::convertSciToPng(path.string(), dir.file("p.png"), notes, &error) &&
                          convert::convertPngToSci(dir.file("p.png"), dir.file("back.sci"), notes, &error);
         EXPECT_TRUE(converted) << error;
         if (converted) {
-            EXPECT_EQ(readBytes(dir.file("back.sci")), readBytes(path));
+            EXPECT_EQ(readBytes(dir.file("back.sci")), readBytes(path.string()));
         }
     }
     // The round trip must hold at any base; these are the ends and one in between.
     for (const auto& path : sprites)
         for (std::uint8_t base : {std::uint8_t(0), std::uint8_t(128), std::uint8_t(255)}) {
             SCOPED_TRACE(path.string() + " at base " + std::to_string(base));
-            bool converted = convert::convertSprToPng(path, dir.file("s.png"), base, notes, &error) &&
+            bool converted = convert::convertSprToPng(path.string(), dir.file("s.png"), base, notes, &error) &&
                              convert::convertPngToSpr(dir.file("s.png"), dir.file("back.spr"), base, notes, &error);
             EXPECT_TRUE(converted) << error;
             if (converted) {
-                EXPECT_EQ(readBytes(dir.file("back.spr")), readBytes(path));
+                EXPECT_EQ(readBytes(dir.file("back.spr")), readBytes(path.string()));
             }
         }
     EXPECT_TRUE(notes.empty());

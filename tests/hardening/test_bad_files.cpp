@@ -4,14 +4,9 @@
 // sanitizer build runs these too).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <filesystem>
 
-#include <cstdio>
-
+#include "fifo_in_place.h"
 #include "hardening_data.h"
 #include "support/case_names.h"
 
@@ -40,45 +35,10 @@ std::string caseName(const BadFileCase& c) { return c.file + " " + damageName(c.
 
 void PrintTo(const BadFileCase& c, std::ostream* out) { *out << caseName(c); }
 
-// A run that opens a FIFO in a data file's place would wait for a writer for ever: after
-// kFifoPatienceS a process of its own opens the FIFO for writing (and says so in a file beside
-// it), so that such a run fails its test instead of hanging it. A process, not a thread: the run
-// is forked, and a fork beside a running thread can leave the child stuck on a lock.
-constexpr unsigned kFifoPatienceS = 20;
-
-struct FifoWatch {
-    std::string marker;
-    pid_t pid = -1;
-
-    explicit FifoWatch(const std::string& fifo) : marker(fifo + ".opened") {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        pid = fork();
-        if (pid != 0) return;
-        sleep(kFifoPatienceS);
-        for (;;) {
-            int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // fails until a reader waits
-            if (fd >= 0) {
-                close(open(marker.c_str(), O_WRONLY | O_CREAT, 0600));
-                close(fd);
-            }
-            usleep(50000);
-        }
-    }
-    ~FifoWatch() {
-        if (pid <= 0) return;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    bool hadToOpen() const { return access(marker.c_str(), F_OK) == 0; }
-};
-
 RunResult runWith(const BadFileCase& c) {
     std::string dir = hardeningDataDir({c.file});
     std::string path = dir + "/" + c.file;
-    if (c.damage == Damage::fifo) {
-        if (mkfifo(path.c_str(), 0600) != 0) ADD_FAILURE() << "cannot make a FIFO at " << path;
-    } else if (c.damage != Damage::missing) {
+    if (c.damage != Damage::missing && c.damage != Damage::fifo) {
         writeBytes(path, damaged(dataFileBytes(c.file), c.damage, c.shortLength));
     }
     // A run that must wait for a key after a message gets one late, once the waiting has begun.
@@ -86,10 +46,7 @@ RunResult runWith(const BadFileCase& c) {
     if (c.skipScenes) keys.push_back(keyAt(0));
     else if (c.ending == Ending::fileError) keys.push_back(keyAt(1000000));
     if (c.damage != Damage::fifo) return runDemoIn(dir, keys);
-    FifoWatch watch(path);
-    RunResult r = runDemoIn(dir, keys);
-    EXPECT_FALSE(watch.hadToOpen()) << "the run waited in open() for a writer of the FIFO " << c.file;
-    return r;
+    return runWithFifoAt(path, [&] { return runDemoIn(dir, keys); });
 }
 
 // The credits are printed only by a run that reached its end; the last one closes the run.
@@ -138,76 +95,77 @@ TEST_P(BadFile, EndsAsTheTableSays) { expectOutcome(GetParam(), runWith(GetParam
 const std::string kMissingPicture = "Kan inte öppna filen inrbild.sci\\nTryck en knapp!";
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BadFile,
-                         ::testing::Values(
-                             // The closing picture: missing ends the run with the message; any content is shown.
-                             BadFileCase{"inrbild.sci", Damage::missing, 0, true, Ending::fileError, kMissingPicture},
-                             BadFileCase{"inrbild.sci", Damage::empty, 0, true, Ending::credits, ""},
-                             BadFileCase{"inrbild.sci", Damage::shortened, 500, true, Ending::credits, ""},
-                             BadFileCase{"inrbild.sci", Damage::oversized, 0, true, Ending::credits, ""},
-                             BadFileCase{"inrbild.sci", Damage::random, 0, true, Ending::credits, ""},
-                             // A scene picture, read during the scenes of a run without keys.
-                             BadFileCase{"nalle.sci", Damage::missing, 0, false, Ending::fileError,
-                                         "Kan inte öppna filen nalle.sci\\nTryck en knapp!"},
-                             BadFileCase{"indiabak.sci", Damage::empty, 0, false, Ending::credits, ""},
-                             BadFileCase{"EN.sci", Damage::shortened, 777, false, Ending::credits, ""},
-                             BadFileCase{"a.sci", Damage::oversized, 0, false, Ending::credits, ""},
-                             BadFileCase{"tva.sci", Damage::random, 0, false, Ending::credits, ""},
-                             // A FIFO is a file that cannot be opened, at the start of the closing part or in a scene.
-                             BadFileCase{"inrbild.sci", Damage::fifo, 0, true, Ending::fileError, kMissingPicture},
-                             BadFileCase{"nalle.sci", Damage::fifo, 0, false, Ending::fileError,
-                                         "Kan inte öppna filen nalle.sci\\nTryck en knapp!"}),
-                         NumberedCase());
-
-INSTANTIATE_TEST_SUITE_P(Sprites, BadFile,
-                         ::testing::Values(
-                             // Missing: the message before graphics mode. Any content loads (missing bytes read as 255,
-                             // an empty file is a 255 x 255 sprite) and is drawn clipped by the camp and swarm scenes.
-                             BadFileCase{"indi1.spr", Damage::missing, 0, true, Ending::fileError,
-                                         "Kan inte öppna filen indi1.spr\\nTryck en knapp!"},
-                             BadFileCase{"indi1.spr", Damage::empty, 0, false, Ending::credits, ""},
-                             BadFileCase{"indi2.spr", Damage::shortened, 5, false, Ending::credits, ""},
-                             BadFileCase{"d_indi4.spr", Damage::oversized, 0, false, Ending::credits, ""},
-                             BadFileCase{"cp3.spr", Damage::random, 0, false, Ending::credits, ""},
-                             BadFileCase{"d_indi2.spr", Damage::fifo, 0, true, Ending::fileError,
-                                         "Kan inte öppna filen d_indi2.spr\\nTryck en knapp!"}),
+                         ::testing::ValuesIn(casesMadeHere<BadFileCase>(
+                             {// The closing picture: missing ends the run with the message; any content is shown.
+                              BadFileCase{"inrbild.sci", Damage::missing, 0, true, Ending::fileError, kMissingPicture},
+                              BadFileCase{"inrbild.sci", Damage::empty, 0, true, Ending::credits, ""},
+                              BadFileCase{"inrbild.sci", Damage::shortened, 500, true, Ending::credits, ""},
+                              BadFileCase{"inrbild.sci", Damage::oversized, 0, true, Ending::credits, ""},
+                              BadFileCase{"inrbild.sci", Damage::random, 0, true, Ending::credits, ""},
+                              // A scene picture, read during the scenes of a run without keys.
+                              BadFileCase{"nalle.sci", Damage::missing, 0, false, Ending::fileError,
+                                          "Kan inte öppna filen nalle.sci\\nTryck en knapp!"},
+                              BadFileCase{"indiabak.sci", Damage::empty, 0, false, Ending::credits, ""},
+                              BadFileCase{"EN.sci", Damage::shortened, 777, false, Ending::credits, ""},
+                              BadFileCase{"a.sci", Damage::oversized, 0, false, Ending::credits, ""},
+                              BadFileCase{"tva.sci", Damage::random, 0, false, Ending::credits, ""},
+                              // A FIFO is a file that cannot be opened, at the start of the closing part or in a scene.
+                              BadFileCase{"inrbild.sci", Damage::fifo, 0, true, Ending::fileError, kMissingPicture},
+                              BadFileCase{"nalle.sci", Damage::fifo, 0, false, Ending::fileError,
+                                          "Kan inte öppna filen nalle.sci\\nTryck en knapp!"}})),
                          NumberedCase());
 
 INSTANTIATE_TEST_SUITE_P(
-    SoundConfiguration, BadFile,
-    ::testing::Values(BadFileCase{"MSE.CFG", Damage::missing, 0, true, Ending::configError, kNoSound},
-                      BadFileCase{"MSE.CFG", Damage::empty, 0, true, Ending::configError,
-                                  "MSE.CFG is damaged (0 of 10 bytes). Please run SETUP.\\n"},
-                      BadFileCase{"MSE.CFG", Damage::shortened, 4, true, Ending::configError,
-                                  "MSE.CFG is damaged (4 of 10 bytes). Please run SETUP.\\n"},
-                      // Only the first 10 bytes are read.
-                      BadFileCase{"MSE.CFG", Damage::oversized, 0, true, Ending::credits, ""},
-                      BadFileCase{"MSE.CFG", Damage::random, 0, true, Ending::configError,
-                                  "which does not exist. Please run SETUP.\\n"},
-                      BadFileCase{"MSE.CFG", Damage::fifo, 0, true, Ending::configError, kNoSound}),
+    Sprites, BadFile,
+    ::testing::ValuesIn(casesMadeHere<BadFileCase>(
+        {// Missing: the message before graphics mode. Any content loads (missing bytes read as 255,
+         // an empty file is a 255 x 255 sprite) and is drawn clipped by the camp and swarm scenes.
+         BadFileCase{"indi1.spr", Damage::missing, 0, true, Ending::fileError,
+                     "Kan inte öppna filen indi1.spr\\nTryck en knapp!"},
+         BadFileCase{"indi1.spr", Damage::empty, 0, false, Ending::credits, ""},
+         BadFileCase{"indi2.spr", Damage::shortened, 5, false, Ending::credits, ""},
+         BadFileCase{"d_indi4.spr", Damage::oversized, 0, false, Ending::credits, ""},
+         BadFileCase{"cp3.spr", Damage::random, 0, false, Ending::credits, ""},
+         BadFileCase{"d_indi2.spr", Damage::fifo, 0, true, Ending::fileError,
+                     "Kan inte öppna filen d_indi2.spr\\nTryck en knapp!"}})),
     NumberedCase());
 
+INSTANTIATE_TEST_SUITE_P(SoundConfiguration, BadFile,
+                         ::testing::ValuesIn(casesMadeHere<BadFileCase>(
+                             {BadFileCase{"MSE.CFG", Damage::missing, 0, true, Ending::configError, kNoSound},
+                              BadFileCase{"MSE.CFG", Damage::empty, 0, true, Ending::configError,
+                                          "MSE.CFG is damaged (0 of 10 bytes). Please run SETUP.\\n"},
+                              BadFileCase{"MSE.CFG", Damage::shortened, 4, true, Ending::configError,
+                                          "MSE.CFG is damaged (4 of 10 bytes). Please run SETUP.\\n"},
+                              // Only the first 10 bytes are read.
+                              BadFileCase{"MSE.CFG", Damage::oversized, 0, true, Ending::credits, ""},
+                              BadFileCase{"MSE.CFG", Damage::random, 0, true, Ending::configError,
+                                          "which does not exist. Please run SETUP.\\n"},
+                              BadFileCase{"MSE.CFG", Damage::fifo, 0, true, Ending::configError, kNoSound}})),
+                         NumberedCase());
+
 INSTANTIATE_TEST_SUITE_P(DriverFiles, BadFile,
-                         ::testing::Values(
-                             // MSE.CFG selects SB16.MSE. A driver that is not one of ours is reported and the run goes
-                             // on with the silent stand-in song, to its end without a key.
-                             BadFileCase{"SB16.MSE", Damage::missing, 0, false, Ending::credits, kBadDriver},
-                             BadFileCase{"SB16.MSE", Damage::empty, 0, true, Ending::credits, kBadDriver},
-                             BadFileCase{"SB16.MSE", Damage::shortened, 20, true, Ending::credits, kBadDriver},
-                             BadFileCase{"SB16.MSE", Damage::oversized, 0, true, Ending::credits, ""},
-                             BadFileCase{"SB16.MSE", Damage::random, 0, false, Ending::credits, kBadDriver},
-                             BadFileCase{"SB16.MSE", Damage::fifo, 0, true, Ending::credits, kBadDriver}),
+                         ::testing::ValuesIn(casesMadeHere<BadFileCase>(
+                             {// MSE.CFG selects SB16.MSE. A driver that is not one of ours is reported and the run goes
+                              // on with the silent stand-in song, to its end without a key.
+                              BadFileCase{"SB16.MSE", Damage::missing, 0, false, Ending::credits, kBadDriver},
+                              BadFileCase{"SB16.MSE", Damage::empty, 0, true, Ending::credits, kBadDriver},
+                              BadFileCase{"SB16.MSE", Damage::shortened, 20, true, Ending::credits, kBadDriver},
+                              BadFileCase{"SB16.MSE", Damage::oversized, 0, true, Ending::credits, ""},
+                              BadFileCase{"SB16.MSE", Damage::random, 0, false, Ending::credits, kBadDriver},
+                              BadFileCase{"SB16.MSE", Damage::fifo, 0, true, Ending::credits, kBadDriver}})),
                          NumberedCase());
 
 INSTANTIATE_TEST_SUITE_P(
     Song, BadFile,
-    ::testing::Values(
-        BadFileCase{"vup-indi.gdm", Damage::missing, 0, false, Ending::credits, "Can't find file vup-indi.gdm\\n"},
-        BadFileCase{"vup-indi.gdm", Damage::empty, 0, true, Ending::credits, "Bad format ID\\n"},
-        // The first 100 bytes still carry both magic numbers; the player cannot load the rest.
-        BadFileCase{"vup-indi.gdm", Damage::shortened, 100, false, Ending::credits, "Module is corrupt\\n"},
-        BadFileCase{"vup-indi.gdm", Damage::oversized, 0, true, Ending::credits, ""},
-        BadFileCase{"vup-indi.gdm", Damage::random, 0, false, Ending::credits, "Bad format ID\\n"},
-        BadFileCase{"vup-indi.gdm", Damage::fifo, 0, true, Ending::credits, "Can't find file vup-indi.gdm\\n"}),
+    ::testing::ValuesIn(casesMadeHere<BadFileCase>(
+        {BadFileCase{"vup-indi.gdm", Damage::missing, 0, false, Ending::credits, "Can't find file vup-indi.gdm\\n"},
+         BadFileCase{"vup-indi.gdm", Damage::empty, 0, true, Ending::credits, "Bad format ID\\n"},
+         // The first 100 bytes still carry both magic numbers; the player cannot load the rest.
+         BadFileCase{"vup-indi.gdm", Damage::shortened, 100, false, Ending::credits, "Module is corrupt\\n"},
+         BadFileCase{"vup-indi.gdm", Damage::oversized, 0, true, Ending::credits, ""},
+         BadFileCase{"vup-indi.gdm", Damage::random, 0, false, Ending::credits, "Bad format ID\\n"},
+         BadFileCase{"vup-indi.gdm", Damage::fifo, 0, true, Ending::credits, "Can't find file vup-indi.gdm\\n"}})),
     NumberedCase());
 
 // A song larger than the engine takes (64 MiB) is refused before the player sees it; a sparse
@@ -216,7 +174,7 @@ TEST(BadSong, LargerThanTheEngineTakesIsOutOfMemoryAndTheRunGoesOn) {
     std::string dir = hardeningDataDir({"vup-indi.gdm"});
     std::string song = dir + "/vup-indi.gdm";
     writeBytes(song, dataFileBytes("vup-indi.gdm"));
-    ASSERT_EQ(truncate(song.c_str(), (64 << 20) + 1), 0);
+    std::filesystem::resize_file(song, (64 << 20) + 1);
     RunResult r = runDemoIn(dir, {keyAt(0)});
     ASSERT_EQ(r.status, 0) << r.stderrText;
     EXPECT_TRUE(printed(r, "Out of memory\\n"));

@@ -5,13 +5,16 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "demo/demo.h"
 #include "hardening_data.h"
 #include "support/case_names.h"
 
 namespace {
 
-// Removes `files` from `dir` at the first frame at or after `atMs` of virtual time.
+// Removes `files` from `dir` at the first frame at or after `atMs` of virtual time: from the run's
+// current folder, which is `dir` as the case made it (a child started again made its own copy).
 struct Removal {
     std::string dir;
     std::vector<std::string> files;
@@ -22,7 +25,7 @@ struct Removal {
 void removeAtTime(void* context, const VirtualFrame& frame) {
     auto* r = static_cast<Removal*>(context);
     if (r->done || frame.atNs < std::int64_t(r->atMs * 1e6)) return;
-    for (const std::string& f : r->files) unlink((r->dir + "/" + f).c_str());
+    for (const std::string& f : r->files) std::remove(f.c_str());
     r->done = true;
 }
 

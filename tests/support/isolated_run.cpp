@@ -2,18 +2,14 @@
 // The child-process runner for whole runs on the virtual machine.
 #include "isolated_run.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "child_run.h"
+#include "scratch_folder.h"
 
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -23,17 +19,10 @@ std::string readWhole(const std::string& path) {
 }
 
 RunResult runIsolated(int (*entry)(), const VirtualConfig& config, const std::string& workDir) {
-    char outTemplate[] = "/tmp/snv-run-XXXXXX";
-    int outFd = mkstemp(outTemplate);
-    char errTemplate[] = "/tmp/snv-err-XXXXXX";
-    int errFd = mkstemp(errTemplate);
-    if (outFd < 0 || errFd < 0) throw std::runtime_error("cannot create temporary files");
-    std::fflush(stdout);
-    std::fflush(stderr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(errFd, 2);
-        if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(120);
+    ChildOutcome child = runInChild(workDir, [&](const std::string& folder) {
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::current_path(folder, ec);
+        if (ec) std::_Exit(120);
         int status = virtualRun(entry, config);
         std::string out;
         out += std::to_string(status) + "\n";
@@ -42,32 +31,15 @@ RunResult runIsolated(int (*entry)(), const VirtualConfig& config, const std::st
         out.append(reinterpret_cast<const char*>(vga.dac), 768);
         for (int r = 0; r < kTextRows; ++r) out += textRow(vga.text, r) + '\x01';
         for (const std::string& line : virtualTrace()) out += line + '\n';
-        std::size_t done = 0;
-        while (done < out.size()) {
-            ssize_t n = write(outFd, out.data() + done, out.size() - done);
-            if (n <= 0) _exit(121);
-            done += std::size_t(n);
-        }
-        std::fflush(stdout);
-        _exit(0);
-    }
-    int waitStatus = 0;
-    waitpid(pid, &waitStatus, 0);
-    close(outFd);
-    close(errFd);
+        return out;
+    });
     RunResult result;
-    result.stderrText = readWhole(errTemplate);
-    std::string out = readWhole(outTemplate);
-    unlink(outTemplate);
-    unlink(errTemplate);
-    if (WIFSIGNALED(waitStatus)) {
-        result.status = -WTERMSIG(waitStatus);
+    result.stderrText = child.stderrText;
+    if (child.status != 0) {
+        result.status = child.status;
         return result;
     }
-    if (WEXITSTATUS(waitStatus) != 0) {
-        result.status = -1000 - WEXITSTATUS(waitStatus);
-        return result;
-    }
+    const std::string& out = child.result;
     std::size_t p = out.find('\n');
     result.status = std::atoi(out.substr(0, p).c_str());
     std::size_t q = out.find('\n', p + 1);
@@ -88,27 +60,30 @@ RunResult runIsolated(int (*entry)(), const VirtualConfig& config, const std::st
     return result;
 }
 
+// Links where the system lets us make them (a data file stays the build's); copies on Windows,
+// which allows symbolic links only to administrators. Not hard links: Windows refuses to delete
+// a name while its file is open under any name, and other tests open the build's files.
 std::string makeDataDir(const std::string& dataDir, const std::vector<std::string>& without) {
-    char dirTemplate[] = "/tmp/snv-data-XXXXXX";
-    if (!mkdtemp(dirTemplate)) throw std::runtime_error("cannot create a temporary folder");
-    std::string dir = dirTemplate;
-    if (DIR* d = opendir(dataDir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            bool skip = false;
-            for (const std::string& w : without) skip = skip || w == name;
-            if (skip) continue;
-            std::string from = dataDir + "/" + name, to = dir + "/" + name;
-            if (symlink(from.c_str(), to.c_str()) != 0) throw std::runtime_error("cannot link " + from);
-        }
-        closedir(d);
+    namespace fs = std::filesystem;
+    std::string dir = makeScratchFolder("snv-data");
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dataDir, ec)) {
+        std::string name = e.path().filename().string();
+        bool skip = false;
+        for (const std::string& w : without) skip = skip || w == name;
+        if (skip) continue;
+        fs::path to = fs::path(dir) / name;
+        std::error_code failed;
+        fs::create_symlink(e.path(), to, failed);
+        if (failed) fs::copy_file(e.path(), to, failed);
+        if (failed) throw std::runtime_error("cannot link " + e.path().string());
     }
     return dir;
 }
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    unlink(path.c_str());  // a link into the data set must not be written through
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);  // a link into the data set must not be written through
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

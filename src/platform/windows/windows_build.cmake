@@ -82,3 +82,11 @@ include(${CMAKE_SOURCE_DIR}/tools/assets/native_data_set.cmake)
 snv_native_data_set(data ${SNV_DATA_DIR} "Making the data set")
 
 add_subdirectory(packaging/windows)
+
+# The unit tests, run by ctest under wine (tests/platform/windows/wine_test_program.sh). Their cases
+# are listed when ctest runs, under wine there, so that building needs no wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/platform/windows/wine_test_program.sh)
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+find_package(GTest REQUIRED)
+enable_testing()
+add_subdirectory(tests)

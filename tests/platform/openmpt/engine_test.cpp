@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The real engine over libopenmpt on the virtual clock: modules made elsewhere and by us, level
 // meters, song positions, result codes, the devices' output formats and the stand-in song.
-#include <sys/stat.h>
+#include <filesystem>
 
 #include <algorithm>
 #include <cmath>
@@ -292,7 +292,12 @@ TEST_F(EngineTest, DriverFilesThatAreMissingOrNotOursGiveResult10) {
             1u)
             << c.what;
     }
-    mkdir((dir + "/DIR.MSE").c_str(), 0755);
+    driverName = "SB16.MSE";
+}
+
+// A folder opens on Linux and then cannot be read (on Windows, as on DOS, it does not open: 10).
+TEST_F(EngineTest, DriverFileThatIsAFolderGivesResult11) {
+    std::filesystem::create_directory(dir + "/DIR.MSE");
     driverName = "DIR.MSE";
     runAndTrace(openOnly);
     EXPECT_EQ(started.driver, 11) << "a folder where the driver should be cannot be read";

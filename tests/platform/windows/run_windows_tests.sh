@@ -4,12 +4,13 @@
 # own: the zip's contents; the virtual machine's whole run and a key case against the native
 # build; the recorder against the native one; the window programs under Xvfb with openbox (the
 # window tests of tests/e2e through wine); the unit tests through ctest with wine as the
-# emulator. Each step's time is printed.
-#   usage: run_windows_tests.sh NATIVE_BUILD WINDOWS_BUILD
+# emulator (tests/CMakeLists.txt lists what they leave out and why). Each step's time is printed.
+#   usage: run_windows_tests.sh NATIVE_BUILD WINDOWS_BUILD [JOBS]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 native_build=$(cd "${1:?usage: run_windows_tests.sh NATIVE_BUILD WINDOWS_BUILD}" && pwd)
 windows_build=$(cd "${2:?usage: run_windows_tests.sh NATIVE_BUILD WINDOWS_BUILD}" && pwd)
+jobs=${3:-4}
 source "$here/wine_session.sh"
 zip=$(ls "$windows_build"/snorkelvisan-*-win64.zip 2>/dev/null | head -1)
 [ -n "$zip" ] || { echo "FAIL: no zip in $windows_build (make windows)"; exit 1; }
@@ -59,9 +60,28 @@ window_tests() {
   return $failed
 }
 
+# ctest starts wine once per case (and once per program to list its cases): a server that stays
+# up spares each start the new server's 2.5 s. The first program of a server starts the prefix's
+# services, which keep that program's output open: started by ctest, they would hold its pipe and
+# ctest would wait for ever, so wineboot starts them first. ctest's lines go to a log; the
+# summary is shown, and the whole log when a case failed.
+unit_tests() {
+  local log=$windows_build/unit-tests.log
+  fresh_wine
+  wineserver -p
+  wineboot </dev/null >/dev/null 2>&1
+  if ctest --test-dir "$windows_build" --output-on-failure -j "$jobs" >"$log" 2>&1; then
+    echo "ok   unit tests: $(grep -m1 'tests passed' "$log")"
+  else
+    cat "$log"
+    return 1
+  fi
+}
+
 step zip bash "$here/zip_contents.sh" "$zip" "$native_build/data"
 step "virtual machine" bash "$here/../virtual/builds_equal.sh" wine "$native_build/snv_virtual_run_dump" \
   "$windows_build/data" wine "$windows_build/snv_virtual_run_dump.exe"
 step recorder bash "$here/recorder_under_wine.sh" "$native_build" "$windows_build"
+step "unit tests" unit_tests
 step window window_tests
 exit $status

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+// A child run on Windows: this test program started again with a filter naming the running case
+// and SNV_CHILD_RUN naming which of the case's child runs to do and the parent's folder for that
+// case. The child runs the case from its start; each child run before the one it was started
+// for hands back what the parent kept of it there, so the case comes to that call as it did in
+// the parent. That call does the work, leaves its result in the folder and ends the process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/windows/command_line_argument.h"
+#include "support/child_run.h"
+#include "support/isolated_run.h"
+#include "support/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string runningCase() {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    if (!info) throw std::logic_error("a child run needs a running test case");
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+// The child run this process was started for, if it is a child: "INDEX FOLDER".
+struct StartedFor {
+    bool child = false;
+    int index = -1;
+    fs::path folder;
+};
+
+const StartedFor& startedFor() {
+    static const StartedFor s = [] {
+        StartedFor out;
+        wchar_t value[MAX_PATH * 4];
+        DWORD length = GetEnvironmentVariableW(L"SNV_CHILD_RUN", value, DWORD(std::size(value)));
+        if (length == 0 || length >= std::size(value)) return out;
+        std::wstring text(value, length);
+        std::size_t space = text.find(L' ');
+        if (space == std::wstring::npos) throw std::runtime_error("SNV_CHILD_RUN is not 'INDEX FOLDER'");
+        out.child = true;
+        out.index = std::stoi(text.substr(0, space));
+        out.folder = text.substr(space + 1);
+        return out;
+    }();
+    return s;
+}
+
+// The case whose child runs are being counted, how many it has had, and the folder that keeps
+// what they gave: the parent's own, or (in a child) the parent's, which only the parent removes.
+struct CaseRuns {
+    std::string name;
+    int calls = 0;
+    fs::path folder;
+    bool owned = false;
+    void forget() {
+        std::error_code ignored;
+        if (owned) fs::remove_all(folder, ignored);
+        name.clear();
+        calls = 0;
+        folder.clear();
+        owned = false;
+    }
+    ~CaseRuns() { forget(); }
+};
+CaseRuns current;
+
+fs::path outcomeFile(const fs::path& folder, int index) { return folder / (std::to_string(index) + ".outcome"); }
+fs::path resultFile(const fs::path& folder, int index) { return folder / (std::to_string(index) + ".result"); }
+fs::path stderrFile(const fs::path& folder, int index) { return folder / (std::to_string(index) + ".stderr"); }
+fs::path noteFile(const fs::path& folder, int index) { return folder / (std::to_string(index) + ".note"); }
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+// An outcome kept for the replays: the status, the result's length, the result, the standard error.
+void keepOutcome(const fs::path& path, const ChildOutcome& o) {
+    writeFile(path, std::to_string(o.status) + "\n" + std::to_string(o.result.size()) + "\n" + o.result + o.stderrText);
+}
+
+ChildOutcome keptOutcome(const fs::path& path) {
+    std::string bytes = readWhole(path.string());
+    std::size_t first = bytes.find('\n'), second = bytes.find('\n', first + 1);
+    if (second == std::string::npos) throw std::runtime_error("no outcome kept in " + path.string());
+    ChildOutcome o;
+    o.status = std::atoi(bytes.substr(0, first).c_str());
+    std::size_t length = std::stoul(bytes.substr(first + 1, second - first - 1));
+    o.result = bytes.substr(second + 1, length);
+    o.stderrText = bytes.substr(second + 1 + length);
+    return o;
+}
+
+// In the child, at the call it was started for: the work with the standard error into the
+// folder, its result beside it, and the end of the process (the case's rest is the parent's).
+[[noreturn]] void doTheWork(const std::function<std::string(const std::string&)>& work, const fs::path& folder,
+                            int index) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int err = _wopen(stderrFile(folder, index).wstring().c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                     _S_IREAD | _S_IWRITE);
+    if (err < 0 || _dup2(err, 2) != 0) std::_Exit(122);
+    std::string result = work(readWhole(noteFile(folder, index).string()));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    try {
+        writeFile(resultFile(folder, index), result);
+    } catch (const std::exception&) {
+        std::_Exit(121);
+    }
+    std::_Exit(0);
+}
+
+// Starts this program for the case's child run `index` and waits for it; its exit code.
+DWORD startAgain(const std::string& caseName, const fs::path& folder, int index) {
+    wchar_t self[MAX_PATH * 4];
+    DWORD length = GetModuleFileNameW(nullptr, self, DWORD(std::size(self)));
+    if (length == 0 || length == std::size(self)) throw std::runtime_error("cannot find this program's file");
+    std::wstring command =
+        quotedArgument(self) + L" " + quotedArgument(L"--gtest_filter=" + fs::u8path(caseName).wstring());
+
+    // The child's own temporary files go into the case's folder, which the parent removes.
+    fs::path temporary = folder / (std::to_string(index) + ".tmp");
+    fs::create_directory(temporary);
+    std::wstring childRun = std::to_wstring(index) + L" " + folder.wstring();
+    SetEnvironmentVariableW(L"SNV_CHILD_RUN", childRun.c_str());
+    wchar_t tmpBefore[MAX_PATH * 4] = L"";
+    bool hadTmp = GetEnvironmentVariableW(L"TMP", tmpBefore, DWORD(std::size(tmpBefore))) > 0;
+    SetEnvironmentVariableW(L"TMP", temporary.wstring().c_str());
+
+    // GoogleTest's report of the child's case is not this case's: it goes into the folder.
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE output = CreateFileW((folder / (std::to_string(index) + ".stdout")).wstring().c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION process{};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    BOOL started = output != INVALID_HANDLE_VALUE && CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
+                                                                    nullptr, nullptr, &startup, &process);
+    SetEnvironmentVariableW(L"SNV_CHILD_RUN", nullptr);
+    SetEnvironmentVariableW(L"TMP", hadTmp ? tmpBefore : nullptr);
+    if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+    if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+    if (!started) throw std::runtime_error("cannot start this program again for " + caseName);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+}  // namespace
+
+ChildOutcome runInChild(const std::string& parentNote, const std::function<std::string(const std::string&)>& work) {
+    std::string caseName = runningCase();
+    const StartedFor& me = startedFor();
+    if (current.name != caseName) {
+        current.forget();
+        current.name = caseName;
+        current.folder = me.child ? me.folder : fs::u8path(makeScratchFolder("snv-child"));
+        current.owned = !me.child;
+    }
+    int index = current.calls++;
+    if (me.child) {
+        if (index == me.index) doTheWork(work, current.folder, index);
+        return keptOutcome(outcomeFile(current.folder, index));
+    }
+
+    writeFile(noteFile(current.folder, index), parentNote);
+    DWORD code = startAgain(caseName, current.folder, index);
+    ChildOutcome outcome;
+    outcome.stderrText = readWhole(stderrFile(current.folder, index).string());
+    std::error_code missing;
+    bool finished = code == 0 && fs::exists(resultFile(current.folder, index), missing);
+    if (finished) {
+        outcome.status = 0;
+        outcome.result = readWhole(resultFile(current.folder, index).string());
+    } else {
+        // An exception code (0xC0000005 and the like) is a crash: below -1000 as any other status.
+        outcome.status = -1000 - int(code & 0x7fffffff);
+        if (code == 0)
+            outcome.stderrText += "the case ended in the child before its child run " + std::to_string(index) + "\n";
+    }
+    keepOutcome(outcomeFile(current.folder, index), outcome);
+    return outcome;
+}
