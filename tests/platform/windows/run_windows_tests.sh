@@ -46,8 +46,11 @@ window_test() {
 window_tests() {
   local checker=$native_build/snv_check_screenshot failed=0 mode
   export SNV_E2E_WINDOW_MANAGER=openbox SNV_E2E_PATHS=wine
-  # Not fullscreen-wm: under wine the window is now and then left where openbox does not place it,
-  # and F11 there changes nothing; --fullscreen (given-options) is checked.
+  # Not fullscreen-wm: in about half the runs under wine 8 and openbox, F11 makes the window full
+  # screen (_NET_WM_STATE_FULLSCREEN, moved to 0,0) but its size stays 960x720, by xdotool alone
+  # as well: wine's X11 driver takes openbox's reply to the frame's change after the size it
+  # asked for. Wine's undecorated windows get the size every time, but then wine draws a caption
+  # of its own inside the window. --fullscreen (given-options) is checked.
   for mode in full missing-file given-options scaling; do
     window_test "$mode" "$wrappers/snorkelvisan" "$windows_build/data" "$checker" || failed=1
   done
