@@ -1,146 +1,34 @@
 // SPDX-License-Identifier: MIT
-// Running the recorder as a child process, and reading back its outputs.
+// Reading back what the recorder wrote, and the scratch folders it writes into (running it, and
+// ffmpeg's side, are in recorder_process.cpp and its Windows counterpart).
 #include "recorder_run.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <stdexcept>
 
-#include "support/isolated_run.h"
+#include "support/scratch_folder.h"
 
 std::string dataDir() { return SNV_TEST_DATA_DIR; }
 
-ScratchFolder::ScratchFolder() {
-    char name[] = "/tmp/snv-record-test-XXXXXX";
-    if (!mkdtemp(name)) throw std::runtime_error("cannot make a temporary folder");
-    path = name;
-}
+ScratchFolder::ScratchFolder() : path(makeScratchFolder("snv-record-test")) {}
 
 ScratchFolder::~ScratchFolder() {
-    std::string command = "rm -rf '" + path + "'";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
 }
 
 std::vector<std::string> folderEntries(const std::string& dir) {
     std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        closedir(d);
-    }
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
-std::string fakeFfmpeg(const std::string& folder, const std::string& script) {
-    std::string bin = folder + "/bin";
-    mkdir(bin.c_str(), 0777);
-    std::ofstream(bin + "/ffmpeg") << "#!/bin/sh\n" << script << "\n";
-    chmod((bin + "/ffmpeg").c_str(), 0755);
-    return bin;
-}
-
-namespace {
-
-RecorderResult run(const std::vector<std::string>& args, const std::string& workDir, const std::string& path,
-                   const std::function<void(pid_t)>& whileRunning) {
-    ScratchFolder out;
-    std::string outFile = out.path + "/stdout", errFile = out.path + "/stderr";
-    std::fflush(stdout);
-    std::fflush(stderr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (!std::freopen(outFile.c_str(), "w", stdout) || !std::freopen(errFile.c_str(), "w", stderr)) _exit(120);
-        if (chdir(workDir.c_str()) != 0) _exit(121);
-        if (!path.empty()) setenv("PATH", path.c_str(), 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(SNV_RECORDER));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(SNV_RECORDER, argv.data());
-        _exit(122);
-    }
-    if (whileRunning) whileRunning(pid);
-    // A recorder that hangs is ended, and the test says so, rather than holding up the run.
-    int waitStatus = 0;
-    bool timedOut = false;
-    for (int waited = 0; waitpid(pid, &waitStatus, WNOHANG) == 0; ++waited) {
-        if (waited == kRecorderTimeoutMs / 10) {
-            timedOut = true;
-            kill(pid, SIGKILL);
-            waitpid(pid, &waitStatus, 0);
-            break;
-        }
-        usleep(10000);
-    }
-    RecorderResult r;
-    r.timedOut = timedOut;
-    r.status = WIFSIGNALED(waitStatus) ? -WTERMSIG(waitStatus) : WEXITSTATUS(waitStatus);
-    r.stdoutText = readWhole(outFile);
-    r.stderrText = readWhole(errFile);
-    return r;
-}
-
-}  // namespace
-
-RecorderResult runRecorder(const std::vector<std::string>& args, const std::string& workDir, const std::string& path) {
-    return run(args, workDir, path, nullptr);
-}
-
-RecorderResult runRecorderWith(const std::vector<std::string>& args, const std::string& workDir,
-                               const std::function<void(pid_t)>& whileRunning, const std::string& path) {
-    return run(args, workDir, path, whileRunning);
-}
-
-std::map<std::string, std::string> probe(const std::string& file) {
-    std::map<std::string, std::string> values;
-    std::string command =
-        "ffprobe -v error -show_entries "
-        "stream=index,codec_type,codec_name,width,height,display_aspect_ratio,sample_rate,"
-        "sample_aspect_ratio,channels,r_frame_rate,start_time,duration,nb_read_frames:format=duration:format_tags "
-        "-count_frames -of default=noprint_wrappers=0 '" +
-        file + "' 2>/dev/null";
-    std::FILE* p = popen(command.c_str(), "r");
-    if (!p) return values;
-    char line[512];
-    std::string section;
-    while (std::fgets(line, sizeof line, p)) {
-        std::string l = line;
-        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
-        if (l == "[STREAM]" || l == "[FORMAT]") {
-            section = l == "[FORMAT]" ? "format" : "stream?";
-            continue;
-        }
-        if (l.rfind("[/", 0) == 0) continue;
-        std::size_t eq = l.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = l.substr(0, eq), value = l.substr(eq + 1);
-        // Matroska keeps tag names in capitals, MP4 in small letters: both read as small.
-        if (key.rfind("TAG:", 0) == 0)
-            for (std::size_t i = 4; i < key.size(); ++i)
-                key[i] = char(std::tolower(static_cast<unsigned char>(key[i])));
-        if (key == "index" && section == "stream?") {
-            section = "stream" + value;
-            continue;
-        }
-        values[section + "." + key] = value;
-    }
-    pclose(p);
-    return values;
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
 }
 
 std::vector<FrameListEntry> readFrameList(const std::string& dir) {

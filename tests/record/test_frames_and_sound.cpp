@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -293,11 +294,12 @@ TEST_P(DeviceSound, EveryCardsSoundFillsTheRunAt44100Hz) {
     const DeviceCase& c = GetParam();
     std::string data = makeDataDir(dataDir(), {"MSE.CFG"});
     ScratchFolder out;
-    std::string removeData = "rm -rf '" + data + "'";
     writeBytes(data + "/MSE.CFG", {std::uint8_t(c.device), 0, 0x20, 0x02, 5, 0, 1, 0, 0, 0});
     std::string wav = out.path + "/run.wav";
     RecorderResult r = runRecorder({"--wav", wav, "--keys", "2000", "--hold", "0"}, data);
-    EXPECT_EQ(std::system(removeData.c_str()), 0);
+    std::error_code removeFailed;
+    std::filesystem::remove_all(data, removeFailed);
+    EXPECT_FALSE(removeFailed) << removeFailed.message();
     ASSERT_EQ(r.status, 0) << r.stderrText;
     Wav w = readWav(wav);
     ASSERT_EQ(w.rate, 44100);

@@ -155,11 +155,15 @@ DWORD startAgain(const std::string& caseName, const fs::path& folder, int index)
     std::fflush(stderr);
     BOOL started = output != INVALID_HANDLE_VALUE && CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
                                                                     nullptr, nullptr, &startup, &process);
+    DWORD failure = started ? 0 : GetLastError();
     SetEnvironmentVariableW(L"SNV_CHILD_RUN", nullptr);
     SetEnvironmentVariableW(L"TMP", hadTmp ? tmpBefore : nullptr);
     if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
     if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
-    if (!started) throw std::runtime_error("cannot start this program again for " + caseName);
+    if (!started)
+        throw std::runtime_error("cannot start this program again for " + caseName + " (error " +
+                                 std::to_string(failure) +
+                                 (output == INVALID_HANDLE_VALUE ? " opening its output" : "") + ")");
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 1;
     GetExitCodeProcess(process.hProcess, &code);
