@@ -28,8 +28,10 @@ void drawFlower(cairo_t* cr, double cx, double cy, double r, Rgb petals, Rgb cen
     for (int i = 0; i < 5; ++i) {
         double a = -kPi / 2 + i * 2 * kPi / 5;
         double px = cx + r * 0.6 * std::cos(a), py = cy + r * 0.6 * std::sin(a);
+        // Flat petals, the top one lit: a gradient this small would only break into dots.
         cairo_arc(cr, px, py, r * 0.45, 0, 2 * kPi);
-        fillWith(cr, radialGradient(px, py, r * 0.5, {{0, scaled(petals, 1.25)}, {1, petals}}));
+        setColour(cr, i == 0 ? mix(petals, hex(0xffffff), 0.35) : petals);
+        cairo_fill(cr);
     }
     cairo_arc(cr, cx, cy, r * 0.33, 0, 2 * kPi);
     setColour(cr, centre);
@@ -43,13 +45,13 @@ void drawButterfly(cairo_t* cr, double cx, double cy, double w, Rgb wings, doubl
     double s = w / 2;
     for (int side = -1; side <= 1; side += 2) {
         ellipsePath(cr, side * s * 0.5, -s * 0.25, s * 0.5, s * 0.4);
-        fillWith(cr, radialGradient(side * s * 0.5, -s * 0.25, s * 0.6, {{0, scaled(wings, 1.4)}, {1, wings}}));
+        fillPixelShape(cr, PixelShading{{wings, mix(wings, hex(0xffffff), 0.35)}, false, {}, {}, true});
         ellipsePath(cr, side * s * 0.38, s * 0.32, s * 0.34, s * 0.28);
-        setColour(cr, scaled(wings, 0.8));
-        cairo_fill(cr);
-        cairo_arc(cr, side * s * 0.55, -s * 0.28, s * 0.14, 0, 2 * kPi);
-        setColour(cr, hex(0xffffff), 0.8);
-        cairo_fill(cr);
+        fillPixelShape(cr, PixelShading{{scaled(wings, 0.78)}, false, {}, {}, true});
+        // A white spot on each upper wing.
+        double sx = side * s * 0.55, sy = -s * 0.28;
+        cairo_user_to_device(cr, &sx, &sy);
+        PixelPainter(cairo_get_target(cr)).set(int(std::floor(sx)), int(std::floor(sy)), hex(0xffffff));
     }
     ellipsePath(cr, 0, 0, s * 0.1, s * 0.55);
     setColour(cr, hex(0x2a1a2a));

@@ -33,18 +33,15 @@ void drawStar(cairo_t* cr, double cx, double cy, double r, double angle, Rgb fil
 }
 
 void drawBubble(cairo_t* cr, double cx, double cy, double r, double alpha) {
+    // The water shows through: a thin screen of light inside, a rim of whole pixels, a glint.
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    fillWith(cr, radialGradient(cx, cy, r,
-                                {{0, hex(0xffffff), 0.02 * alpha},
-                                 {0.75, hex(0xbff4ff), 0.18 * alpha},
-                                 {1, hex(0xe8fdff), 0.7 * alpha}}));
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    setColour(cr, hex(0xe8fdff), 0.55 * alpha);
-    cairo_set_line_width(cr, std::max(0.6, r * 0.12));
-    cairo_stroke(cr);
-    cairo_arc(cr, cx - r * 0.35, cy - r * 0.4, r * 0.22, 0, 2 * kPi);
-    setColour(cr, hex(0xffffff), 0.9 * alpha);
+    setColour(cr, hex(0xbff4ff), 0.18 * alpha);
     cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    fillPixelShape(cr, PixelShading{{}, true, hex(0x9ae8f8), hex(0xe8fdff), true});
+    double gx = cx - r * 0.4, gy = cy - r * 0.45;
+    cairo_user_to_device(cr, &gx, &gy);
+    PixelPainter(cairo_get_target(cr)).set(int(std::floor(gx)), int(std::floor(gy)), hex(0xffffff));
 }
 
 void drawFish(cairo_t* cr, double cx, double cy, double len, Rgb body, Rgb fin, int facing) {
@@ -142,13 +139,24 @@ void drawCloud(cairo_t* cr, double cx, double cy, double w, Rgb colour, double a
 }
 
 void drawSparkle(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha) {
-    cairo_move_to(cr, cx, cy - r);
-    cairo_curve_to(cr, cx + r * 0.12, cy - r * 0.12, cx + r * 0.12, cy - r * 0.12, cx + r, cy);
-    cairo_curve_to(cr, cx + r * 0.12, cy + r * 0.12, cx + r * 0.12, cy + r * 0.12, cx, cy + r);
-    cairo_curve_to(cr, cx - r * 0.12, cy + r * 0.12, cx - r * 0.12, cy + r * 0.12, cx - r, cy);
-    cairo_curve_to(cr, cx - r * 0.12, cy - r * 0.12, cx - r * 0.12, cy - r * 0.12, cx, cy - r);
-    setColour(cr, colour, alpha);
-    cairo_fill(cr);
+    const Rgb centre = mix(colour, hex(0xffffff), 0.6);
+    // A faint twinkle is drawn a size smaller rather than see-through.
+    const double size = alpha < 0.55 ? r * 0.6 : r;
+    if (size < 6) {
+        // Small twinkles as pixel artists set them: a cross of single pixels.
+        static const std::vector<const char*> kSmall = {".o.", "o+o", ".o."};
+        static const std::vector<const char*> kMiddle = {"..o..", "..o..", "oo+oo", "..o..", "..o.."};
+        static const std::vector<const char*> kLarge = {"...o...", "...o...", "..o+o..", "oo+++oo",
+                                                        "..o+o..", "...o...", "...o..."};
+        drawBitmap(cr, cx, cy, 1, size < 2.5 ? kSmall : size < 4 ? kMiddle : kLarge, {{'o', colour}, {'+', centre}});
+        return;
+    }
+    cairo_move_to(cr, cx, cy - size);
+    cairo_curve_to(cr, cx + size * 0.12, cy - size * 0.12, cx + size * 0.12, cy - size * 0.12, cx + size, cy);
+    cairo_curve_to(cr, cx + size * 0.12, cy + size * 0.12, cx + size * 0.12, cy + size * 0.12, cx, cy + size);
+    cairo_curve_to(cr, cx - size * 0.12, cy + size * 0.12, cx - size * 0.12, cy + size * 0.12, cx - size, cy);
+    cairo_curve_to(cr, cx - size * 0.12, cy - size * 0.12, cx - size * 0.12, cy - size * 0.12, cx, cy - size);
+    fillPixelShape(cr, PixelShading{{colour, centre}, false, {}, {}, true});
 }
 
 void drawBitmap(cairo_t* cr, double cx, double cy, int dot, const std::vector<const char*>& rows,

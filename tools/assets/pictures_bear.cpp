@@ -23,6 +23,8 @@ const PixelShading kBow{{hex(0xc01a2a), hex(0xe0303a), hex(0xff5a4a)}, true, hex
 const PixelShading kRug{{hex(0xb02a5a), hex(0xe04a7a), hex(0xff8aa8)}, false, {}, {}};
 const PixelShading kLight{{hex(0xe0b482), hex(0xf0cc9c), hex(0xfae2bc), hex(0xfff2dc)}, false, {}, {}};
 
+// The beach ball's red, yellow, blue and white segments, its rim and the rim's lit side.
+const Rgb kBall[] = {hex(0xff3a3a), hex(0xffd02a), hex(0x2a8aff), hex(0xffffff), hex(0x3a2a4a), hex(0x7a6a8a)};
 // A paw held out on its own has an outline of its own.
 const PixelShading kPaw{kLight.tones, true, kInk, kFur.outlineLit};
 
@@ -108,23 +110,18 @@ void drawTeddyBear(Canvas& canvas) {
     toyBlock(canvas, 282, 206, 22, hex(0xffb020), "B");
     toyBlock(canvas, 270, 168, 20, hex(0x4ac04a), "C");
     // A beach ball in six segments.
-    const Rgb ball[] = {hex(0xff3a3a), hex(0xffffff), hex(0xffd02a), hex(0xffffff), hex(0x2a8aff), hex(0xffffff)};
     for (int i = 0; i < 6; ++i) {
         cairo_move_to(cr, 44, 204);
         cairo_arc(cr, 44, 204, 18, i * M_PI / 3 + 0.4, (i + 1) * M_PI / 3 + 0.4);
         cairo_close_path(cr);
-        setColour(cr, ball[i]);
+        setColour(cr, kBall[i % 2 ? 3 : i / 2]);
         cairo_fill(cr);
     }
+    // Its rim in whole pixels, lit at the top left, and a glint.
     cairo_arc(cr, 44, 204, 18, 0, 2 * M_PI);
-    fillWith(
-        cr, radialGradient(38, 197, 26, {{0, hex(0xffffff), 0.0}, {0.7, hex(0x000000), 0.0}, {1, hex(0x000000), 0.3}}));
-    cairo_arc(cr, 44, 204, 18, 0, 2 * M_PI);
-    setColour(cr, hex(0x3a2a4a));
-    cairo_set_line_width(cr, 1.8);
-    cairo_stroke(cr);
-    cairo_arc(cr, 38, 197, 4, 0, 2 * M_PI);
-    setColour(cr, hex(0xffffff), 0.7);
+    fillPixelShape(cr, PixelShading{{}, true, kBall[4], kBall[5]});
+    cairo_rectangle(cr, 36, 194, 3, 2 * kPixelAspect);
+    setColour(cr, hex(0xffffff));
     cairo_fill(cr);
 
     // The bear: shadow, legs, body, arms, head.
@@ -234,6 +231,7 @@ std::vector<Ramp> teddyBearRamps() {
     ramps.push_back(Ramp{{kInk, kFur.outlineLit}, 2});
     for (const PixelShading& p : {kBow, kRug}) ramps.push_back(Ramp{p.tones, int(p.tones.size())});
     ramps.push_back(Ramp{{kBow.outline, kBow.outlineLit}, 2});
+    ramps.push_back(Ramp{std::vector<Rgb>(std::begin(kBall), std::end(kBall)), 6});
     return ramps;
 }
 

@@ -131,7 +131,8 @@ std::vector<Ramp> interludeRamps() {
     ramps.push_back(Ramp{{hillCrest(hex(0x2a9a3a)), hillCrest(hex(0x1a7a2a))}, 2});
     ramps.push_back(glowRamp(hex(0xfff2a0)));  // the sun's halo
     for (Ramp& r : tintRamps(kBalloons)) ramps.push_back(r);
-    for (Ramp& r : tintRamps({hex(0xff5a8a), hex(0xff8a2a), hex(0xb07aff), hex(0x5a8aff)})) ramps.push_back(r);
+    for (Ramp& r : tintRamps({hex(0xff5a8a), hex(0xff8a2a), hex(0xb07aff), hex(0x5a8aff), hex(0xff7a2a)}))
+        ramps.push_back(r);
     return ramps;
 }
 
