@@ -23,6 +23,7 @@ const PixelShading kBow{{hex(0xc01a2a), hex(0xe0303a), hex(0xff5a4a)}, true, hex
 const PixelShading kRug{{hex(0xb02a5a), hex(0xe04a7a), hex(0xff8aa8)}, false, {}, {}};
 const PixelShading kLight{{hex(0xe0b482), hex(0xf0cc9c), hex(0xfae2bc), hex(0xfff2dc)}, false, {}, {}};
 
+const PixelShading kNose{{hex(0x2a1410), hex(0x4a3020), hex(0x7a5a4a)}, true, hex(0x140a08), hex(0x140a08)};
 // The beach ball's red, yellow, blue and white segments, its rim and the rim's lit side.
 const Rgb kBall[] = {hex(0xff3a3a), hex(0xffd02a), hex(0x2a8aff), hex(0xffffff), hex(0x3a2a4a), hex(0x7a6a8a)};
 // A paw held out on its own has an outline of its own.
@@ -49,23 +50,30 @@ void footPad(Canvas& canvas, double cx, double cy) {
     }
 }
 
+// A toy block's face, its edge and its letter.
+PixelShading blockShading(Rgb colour) {
+    return PixelShading{{colour, mix(colour, hex(0xffffff), 0.3)},
+                        true,
+                        scaled(colour, 0.45),
+                        mix(colour, hex(0xffffff), 0.5)};
+}
+
+Lettering blockLettering(Rgb colour) {
+    return Lettering{.brickWidth = 2,
+                     .brickHeight = 2,
+                     .fill = {{0, hex(0xffffff)}, {1, hex(0xfff0d0)}},
+                     .rampSteps = 2,
+                     .light = hex(0xffffff),
+                     .dark = hex(0xe8d8b8),
+                     .outline = scaled(colour, 0.45)};
+}
+
+const Rgb kBlocks[] = {hex(0x3a8ae0), hex(0xffb020), hex(0x4ac04a)};
+
 void toyBlock(Canvas& canvas, double x, double y, double s, Rgb colour, const char* letter) {
-    cairo_t* cr = canvas.cr;
-    cairo_rectangle(cr, x, y, s, s);
-    fillWith(cr, linearGradient(x, y, x + s, y + s, {{0, scaled(colour, 1.3)}, {1, colour}}));
-    cairo_rectangle(cr, x, y, s, s);
-    setColour(cr, scaled(colour, 0.45));
-    cairo_set_line_width(cr, 1.8);
-    cairo_stroke(cr);
-    Lettering l;
-    l.brickWidth = 2;
-    l.brickHeight = 2;
-    l.fill = {{0, hex(0xffffff)}, {1, hex(0xfff0d0)}};
-    l.rampSteps = 2;
-    l.light = hex(0xffffff);
-    l.dark = hex(0xe8d8b8);
-    l.outline = scaled(colour, 0.45);
-    drawLettering(canvas, letter, x + s / 2, y + s / 2, l);
+    cairo_rectangle(canvas.cr, x, y, s, s);
+    fillPixelShape(canvas.cr, blockShading(colour));
+    drawLettering(canvas, letter, x + s / 2, y + s / 2, blockLettering(colour));
 }
 
 }  // namespace
@@ -106,9 +114,9 @@ void drawTeddyBear(Canvas& canvas) {
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     // Toys.
-    toyBlock(canvas, 262, 190, 24, hex(0x3a8ae0), "A");
-    toyBlock(canvas, 282, 206, 22, hex(0xffb020), "B");
-    toyBlock(canvas, 270, 168, 20, hex(0x4ac04a), "C");
+    toyBlock(canvas, 262, 190, 24, kBlocks[0], "A");
+    toyBlock(canvas, 282, 206, 22, kBlocks[1], "B");
+    toyBlock(canvas, 270, 168, 20, kBlocks[2], "C");
     // A beach ball in six segments.
     for (int i = 0; i < 6; ++i) {
         cairo_move_to(cr, 44, 204);
@@ -168,9 +176,9 @@ void drawTeddyBear(Canvas& canvas) {
     ellipsePath(cr, hx, hy + 16, 22, 16);
     lightFill(canvas);
     ellipsePath(cr, hx, hy + 9, 8.5, 6);
-    fillWith(cr, radialGradient(hx - 2, hy + 7, 9, {{0, hex(0x7a5a4a)}, {1, hex(0x2a1410)}}));
+    fillPixelShape(cr, kNose);
     ellipsePath(cr, hx - 2.5, hy + 7, 2.5, 1.6);
-    setColour(cr, hex(0xffffff), 0.8);
+    setColour(cr, hex(0xffffff));
     cairo_fill(cr);
     cairo_move_to(cr, hx, hy + 15);
     cairo_line_to(cr, hx, hy + 20);
@@ -182,7 +190,7 @@ void drawTeddyBear(Canvas& canvas) {
     cairo_stroke(cr);
     for (int side = -1; side <= 1; side += 2) {
         ellipsePath(cr, hx + side * 18, hy - 6, 5.5, 7);
-        setColour(cr, hex(0x1a0c08));
+        setColour(cr, kNose.outline);
         cairo_fill(cr);
         cairo_arc(cr, hx + side * 18 - 1.8, hy - 8.5, 2.2, 0, 2 * M_PI);
         setColour(cr, hex(0xffffff));
@@ -224,7 +232,6 @@ std::vector<Ramp> teddyBearRamps() {
         {{hex(0x6a3a18), hex(0xe0a464)}, 28},                                                              // floor
         {{hex(0x5a1a3a), hex(0xb02a5a), hex(0xe04a7a), hex(0xff8aa8), hex(0xffd0e0)}, 14},                 // rug
     };
-    for (Ramp& r : toyRamps()) ramps.push_back(r);
     ramps.push_back(glowRamp(kWallGlow));
     ramps.push_back(Ramp{kFur.tones, int(kFur.tones.size())});
     ramps.push_back(Ramp{kLight.tones, int(kLight.tones.size())});
@@ -232,6 +239,12 @@ std::vector<Ramp> teddyBearRamps() {
     for (const PixelShading& p : {kBow, kRug}) ramps.push_back(Ramp{p.tones, int(p.tones.size())});
     ramps.push_back(Ramp{{kBow.outline, kBow.outlineLit}, 2});
     ramps.push_back(Ramp{std::vector<Rgb>(std::begin(kBall), std::end(kBall)), 6});
+    ramps.push_back(Ramp{{kNose.outline, kNose.tones[0], kNose.tones[1], kNose.tones[2]}, 4});
+    for (Rgb c : kBlocks) {
+        const PixelShading b = blockShading(c);
+        ramps.push_back(Ramp{{b.outline, b.tones[0], b.tones[1], b.outlineLit}, 4});
+        for (Ramp& r : letteringRamps(blockLettering(c))) ramps.push_back(r);
+    }
     return ramps;
 }
 
