@@ -102,4 +102,29 @@ TEST(ArtPixelShape, OutlineIsLitTopLeftAndBandsAreLightestUpLeft) {
     EXPECT_EQ(pixel(c, 2, 20), 0u);
 }
 
+// A line one pixel wide: one pixel in every column of a shallow line, one in every row of a steep
+// one, from end to end, and nothing beside it.
+TEST(ArtPixelShape, LinesAreOnePixelWideWithNoGaps) {
+    const struct {
+        double x0, y0, x1, y1;
+        int pixels;
+        bool byColumn;
+    } cases[] = {{2.5, 3.5, 30.5, 12.5, 29, true}, {20.5, 1.5, 14.5, 30.5, 30, false}, {5.5, 5.5, 5.5, 5.5, 1, true}};
+    for (const auto& t : cases) {
+        assets::Canvas c(40, 40);
+        cairo_move_to(c.cr, t.x0, t.y0 * assets::kPixelAspect);
+        cairo_line_to(c.cr, t.x1, t.y1 * assets::kPixelAspect);
+        assets::strokePixels(c.cr, hex(0xffffff));
+        int count = 0;
+        std::vector<int> perLine(40, 0);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (pixel(c, x, y) == 0xffffffu) ++count, ++perLine[std::size_t(t.byColumn ? x : y)];
+        EXPECT_EQ(count, t.pixels);
+        for (int n : perLine) EXPECT_LE(n, 1);
+        EXPECT_EQ(pixel(c, int(t.x0), int(t.y0)), 0xffffffu);
+        EXPECT_EQ(pixel(c, int(t.x1), int(t.y1)), 0xffffffu);
+    }
+}
+
 }  // namespace

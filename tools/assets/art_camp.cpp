@@ -92,9 +92,7 @@ void drawDomeTent(Canvas& canvas, double cx, double baseY, double w, double h, R
         cairo_move_to(cr, cx - w / 2 + 2, baseY - 1);
         cairo_curve_to(cr, cx + i * w * 0.1, baseY - h * 1.3 + 3, cx + w * 0.2 * i, baseY - h * 0.8, cx + w / 2 - 2,
                        baseY - 1);
-        setColour(cr, rampShade(ramp, 1));
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        strokePixels(cr, rampShade(ramp, 1));
     }
     // A round door.
     ellipsePath(cr, cx - w * 0.12, baseY - h * 0.3, w * 0.17, h * 0.32);

@@ -18,9 +18,7 @@ void drawFlower(cairo_t* cr, double cx, double cy, double r, Rgb petals, Rgb cen
     if (stem > 0) {
         cairo_move_to(cr, cx, cy);
         cairo_curve_to(cr, cx - r * 0.3, cy + stem * 0.4, cx + r * 0.3, cy + stem * 0.7, cx, cy + stem);
-        setColour(cr, hex(0x2a8a3a));
-        cairo_set_line_width(cr, std::max(1.0, r * 0.3));
-        cairo_stroke(cr);
+        strokePixels(cr, hex(0x2a8a3a));
         ellipsePath(cr, cx + r * 0.5, cy + stem * 0.6, r * 0.5, r * 0.22);
         setColour(cr, hex(0x3aaa4a));
         cairo_fill(cr);

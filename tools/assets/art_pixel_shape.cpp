@@ -108,6 +108,49 @@ void paintInside(cairo_t* cr, const PixelMask& shape, const PixelMask& area, Rgb
                 paint.set(x, y, colour);
 }
 
+void strokePixels(cairo_t* cr, Rgb colour) {
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    cairo_new_path(cr);
+    PixelPainter paint(cairo_get_target(cr));
+    // Bresenham's steps from the pixel of one point to the next, in screen pixels.
+    auto line = [&](double ux0, double uy0, double ux1, double uy1) {
+        cairo_user_to_device(cr, &ux0, &uy0);
+        cairo_user_to_device(cr, &ux1, &uy1);
+        int x0 = int(std::floor(ux0)), y0 = int(std::floor(uy0));
+        const int x1 = int(std::floor(ux1)), y1 = int(std::floor(uy1));
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        for (int err = dx + dy;;) {
+            paint.set(x0, y0, colour);
+            if (x0 == x1 && y0 == y1) break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) err += dy, x0 += sx;
+            if (e2 <= dx) err += dx, y0 += sy;
+        }
+    };
+    double startX = 0, startY = 0, atX = 0, atY = 0;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t* d = &path->data[i];
+        switch (d->header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                startX = atX = d[1].point.x;
+                startY = atY = d[1].point.y;
+                break;
+            case CAIRO_PATH_LINE_TO:
+                line(atX, atY, d[1].point.x, d[1].point.y);
+                atX = d[1].point.x;
+                atY = d[1].point.y;
+                break;
+            case CAIRO_PATH_CLOSE_PATH:
+                line(atX, atY, startX, startY);
+                atX = startX;
+                atY = startY;
+                break;
+            default: break;  // a flattened path has no curves
+        }
+    }
+    cairo_path_destroy(path);
+}
+
 void fillPixelShape(cairo_t* cr, const PixelShading& shading) {
     PixelMask mask = maskOfPath(cr);
     cleanEdges(mask, shading.keepPoints);

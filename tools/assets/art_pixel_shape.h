@@ -48,6 +48,10 @@ void paintShaded(cairo_t* cr, const PixelMask& mask, const PixelShading& shading
 // across a shirt inside its outline).
 void paintInside(cairo_t* cr, const PixelMask& shape, const PixelMask& area, Rgb colour);
 
+// The current path as a line one pixel wide in `colour`, each segment stepped from pixel to
+// pixel (no run doubled, no gap), as lines were set by hand; the path is consumed.
+void strokePixels(cairo_t* cr, Rgb colour);
+
 // The current path as a shape: masked, cleaned and painted; the path is consumed.
 void fillPixelShape(cairo_t* cr, const PixelShading& shading);
 

@@ -95,9 +95,7 @@ void drawBalloon(cairo_t* cr, double cx, double cy, double r, Rgb colour, double
     cairo_move_to(cr, cx, knotY);
     cairo_curve_to(cr, cx - r * 0.4, knotY + stringLen * 0.35, cx + r * 0.4, knotY + stringLen * 0.65, cx,
                    knotY + stringLen);
-    setColour(cr, hex(0xf4f0e8));
-    cairo_set_line_width(cr, std::max(1.3, r * 0.06));  // no thinner, or the hard-edged line breaks up
-    cairo_stroke(cr);
+    strokePixels(cr, hex(0xf4f0e8));
     cairo_move_to(cr, cx, knotY - r * 0.1);
     cairo_line_to(cr, cx - r * 0.16, knotY + r * 0.12);
     cairo_line_to(cr, cx + r * 0.16, knotY + r * 0.12);

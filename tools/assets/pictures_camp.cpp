@@ -97,9 +97,7 @@ void drawCampAtNight(Canvas& canvas) {
             cairo_move_to(cr, x, y);
             cairo_line_to(cr, x + k * 2.5, y - 5 - (k == 0) * 2);
         }
-        setColour(cr, mix(hex(0x1a3a2a), hex(0x8a7a2a), near));
-        cairo_set_line_width(cr, 1.1);
-        cairo_stroke(cr);
+        strokePixels(cr, mix(hex(0x1a3a2a), hex(0x8a7a2a), near));
     }
     // Tents: one behind to the left, two near the fire.
     drawDomeTent(canvas, 46, 172, 70, 42, kDomeCloth);

@@ -3,6 +3,7 @@
 // falling through the water, sea grass, bubbles and fish.
 #include <cmath>
 
+#include "art_pixel_shape.h"
 #include "art_shapes.h"
 #include "art_text.h"
 #include "pictures.h"
@@ -15,13 +16,21 @@ namespace {
 const std::vector<Rgb> kFishColours = {hex(0xff8a2a), hex(0xffe24a), hex(0x8a5aff),
                                        hex(0x5ae0ff), hex(0xff5a8a), hex(0xffd0e0)};
 
+PixelShading bladeShading(Rgb colour) {
+    return PixelShading{{colour, mix(colour, hex(0xffffff), 0.3)}, true, scaled(colour, 0.55), scaled(colour, 0.55)};
+}
+
+// The three greens of a clump's blades, k = -1, 0, 1.
+Rgb bladeColour(int k) { return mix(hex(0x1f9a5a), hex(0x7ad85a), (k + 1) / 2.0); }
+
 // A blade of sea grass from its foot (x, y), `height` tall, swaying by `sway`.
 void seaGrass(cairo_t* cr, double x, double y, double height, double sway, Rgb colour) {
     cairo_move_to(cr, x, y + 2);
     cairo_curve_to(cr, x - 8 * sway, y - height * 0.4, x + 8 * sway, y - height * 0.7, x + 4 * sway, y - height);
-    setColour(cr, colour);
-    cairo_set_line_width(cr, 3.2);
-    cairo_stroke(cr);
+    // A shape of whole pixels, outlined, its tip kept.
+    PixelMask blade = maskOfStroke(cr, 3.2);
+    cleanEdges(blade, true);
+    paintShaded(cr, blade, bladeShading(colour));
 }
 
 Lettering titleLettering() {
@@ -75,9 +84,7 @@ void drawClosingCard(Canvas& canvas) {
     // The wavy surface, a hand-placed line of light.
     cairo_move_to(cr, 0, surface);
     for (double x = 0; x <= W; x += 2) cairo_line_to(cr, x, surface + 1.5 * std::sin(x / 9.0));
-    setColour(cr, hex(0xe8ffff));
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
+    strokePixels(cr, hex(0xe8ffff));
     // Sandy bottom; the grass keeps to the corners and below the lettering, clear of every word.
     cairo_move_to(cr, 0, H);
     cairo_line_to(cr, 0, 222);
@@ -91,7 +98,7 @@ void drawClosingCard(Canvas& canvas) {
     for (const auto& g : grass)
         for (int k = -1; k <= 1; ++k)
             seaGrass(cr, g[0] + k * 4, g[1], g[2] - k * k * 8 * g[2] / 60, (k == 0 ? 1.0 : -0.6 * k) * g[2] / 60,
-                     mix(hex(0x1f9a5a), hex(0x7ad85a), (k + 1) / 2.0));
+                     bladeColour(k));
     Rng rng{91u};
     for (int i = 0; i < 34; ++i) {
         double x = uniform(rng, 4, W - 4), y = uniform(rng, surface + 10, H - 20);
@@ -111,11 +118,14 @@ std::vector<Ramp> closingCardRamps() {
         {{hex(0x04102e), hex(0x061a48), hex(0x0b4a8a), hex(0x1a9ac8), hex(0x3ad8e0)}, 44},  // the sea
         {{hex(0x3ad8e0), hex(0xbff6ff), hex(0xe8ffff)}, 12},                                // light in the water
         {{hex(0x8a5a2a), hex(0xe2b86a)}, 20},                                               // sand
-        {{hex(0x0a3a2a), hex(0x1f9a5a), hex(0x7ad85a)}, 10},                                // sea grass
     };
     for (const Lettering& l : {titleLettering(), creditLettering()})
         for (Ramp& r : letteringRamps(l)) ramps.push_back(r);
     for (Ramp& r : tintRamps(kFishColours)) ramps.push_back(r);
+    for (int k = -1; k <= 1; ++k) {
+        const PixelShading blade = bladeShading(bladeColour(k));
+        ramps.push_back(Ramp{{blade.outline, blade.tones[0], blade.tones[1]}, 3});
+    }
     return ramps;
 }
 
