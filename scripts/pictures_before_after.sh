@@ -7,7 +7,8 @@
 # is written last, whole. Needs ImageMagick (montage, identify).
 set -euo pipefail
 
-convert_tool=build/snorkelvisan-convert
+# The converter of the checkout's own build, wherever the script is started from.
+convert_tool=$(cd "$(dirname "$0")/.." && pwd)/build/snorkelvisan-convert
 if [ "${1:-}" = "--convert" ]; then
     convert_tool=$2
     shift 2
@@ -18,7 +19,7 @@ if [ $# -ne 3 ]; then
 fi
 before=$1 after=$2 out=$3
 for tool in montage identify "$convert_tool"; do
-    command -v "$tool" > /dev/null || { echo "$0: $tool not found" >&2; exit 1; }
+    command -v "$tool" > /dev/null || { echo "$0: $tool not found (build it, or name it with --convert)" >&2; exit 1; }
 done
 
 # In the order the demo shows them.
