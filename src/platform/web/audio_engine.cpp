@@ -140,6 +140,8 @@ std::int64_t deviceNowNs() { return webNowNs(); }
 bool deviceOpen() {
     shared.state.store(0);
     shared.latencyFrames.store(0);
+    shared.clockSerial.store(0);
+    shared.renderedSerial.store(0);
     we.rendered.reset();
     snv_sound_open(int(engineCore.player.format.rate), &shared, kRingFrames);
     std::int64_t deadline = webNowNs() + kOpenTimeoutNs;
@@ -280,12 +282,19 @@ DeviceTiming deviceTiming(std::int64_t nowNs) {
     noteRendered(pageNowUs);
     PageClock c;
     std::int32_t nowUs = std::int32_t(std::uint32_t(pageNowUs));
-    if (readPageClock(&c) && pageUsBetween(c.heardUs, nowUs) < kPageClockStaleUs) {
-        std::int64_t untilUs =
-            std::int64_t(pageUsBetween(c.heardUs, nowUs)) + pageShowingInUs(c, nowUs) + kHeardEarlyUs;
-        std::int64_t heardRing = std::int64_t(std::int32_t(c.heardFrame - we.mixBase)) +
-                                 untilUs * std::int64_t(engineCore.player.format.rate) / 1000000;
-        heard = std::min(heardRing - 1, taken - 1);
+    if (readPageClock(&c)) {
+        if (pageUsBetween(c.heardUs, nowUs) < kPageClockStaleUs) {
+            std::int64_t untilUs =
+                std::int64_t(pageUsBetween(c.heardUs, nowUs)) + pageShowingInUs(c, nowUs) + kHeardEarlyUs;
+            std::int64_t heardRing = std::int64_t(std::int32_t(c.heardFrame - we.mixBase)) +
+                                     untilUs * std::int64_t(engineCore.player.format.rate) / 1000000;
+            heard = std::min(heardRing - 1, taken - 1);
+        }
+    } else if (taken < std::int64_t(engineCore.player.format.rate) * kPageClockStaleUs / 1000000) {
+        // The page sets its clock at its first take after the worklet has begun: until then
+        // nothing is taken as heard (the browser's latency is not known yet; Chromium gives its
+        // outputLatency as 0 at first), unless the page does not come.
+        heard = -1;
     }
     std::int64_t rendered = std::int64_t(std::uint32_t(shared.writeFrame.load() - we.mixBase));
     // The page closed its audio (shared.state -1): a worklet that has stopped taking sound, or a
