@@ -61,6 +61,18 @@ for _ in $(seq 100); do
 done
 sleep 0.5
 kill -INT $pid
+# The interrupt can hang under wine (its handler, after ending the recording thread, waits on a
+# lock that thread held): a run still there after 30 s fails the test instead of holding up CI.
+for _ in $(seq 300); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 $pid 2>/dev/null; then
+  wineserver -k
+  wait $pid
+  fail "Ctrl-C: the recorder had not ended 30 s after it; $(cat "$work/interrupt.err")"
+  exit 1
+fi
 wait $pid
 status=$?
 [ $status -eq 130 ] || fail "Ctrl-C: status $status, expected 130; $(cat "$work/interrupt.err")"
