@@ -45,8 +45,10 @@ function spread(values, digits = 1) {
 function describeReckoning(log, changes) {
   if (!log.length) { console.log('the page noted no reckoning'); return; }
   const stamped = log.filter((e) => e.stamped).length;
-  console.log(`the page's clock of the sound: ${stamped === log.length ? "the browser's getOutputTimestamp()" :
-    stamped === 0 ? 'the rendering, less outputLatency and a callback' : `mixed (${stamped} of ${log.length} takes stamped)`}; ` +
+  const clock = stamped === log.length ? "the browser's getOutputTimestamp()"
+    : stamped === 0 ? 'the rendering, less outputLatency and what Firefox leaves out of it'
+      : `mixed (${stamped} of ${log.length} takes stamped)`;
+  console.log(`the page's clock of the sound: ${clock}; ` +
     `outputLatency ${spread(log.map((e) => 1000 * (e.outputLatency || 0)))} ms, baseLatency ` +
     `${spread(log.map((e) => 1000 * (e.baseLatency || 0)))} ms; from rendering to hearing it reckoned ` +
     `${spread(log.map((e) => e.latencyMs))} ms`);

@@ -216,7 +216,8 @@ function lookExpression(points) {
     let heard = null;
     if (words && Atomics.load(words, 9)) {
       const sinceMs = (((Math.round(now * 1000) | 0) - Atomics.load(words, 11)) | 0) / 1000;
-      heard = ((Atomics.load(words, 10) - Module._webSoundSongStartFrame()) | 0) + sinceMs * Module.snvAudio.sampleRate / 1000;
+      heard = ((Atomics.load(words, 10) - Module._webSoundSongStartFrame()) | 0) +
+        sinceMs * Module.snvAudio.sampleRate / 1000;
     }
     // One read of the whole canvas: Firefox takes as long for a read of one pixel.
     const d = g.getImageData(0, 0, c.width, c.height).data;
@@ -340,12 +341,14 @@ async function testIsolatedPage(browser, url, data, native, shots, failures) {
   if (seen.en && seen.interlude) {
     const [beat1, beat2] = native.beats;
     // A note is shown on the first animation frame after it is heard (16.7 ms at most); the page
-    // is looked at every few milliseconds. Its release may come 1 ms before it is heard.
-    const late = 50;
+    // is looked at every few milliseconds. The canvas is drawn 3 ms before the frame that shows
+    // it, and a note may be released 1 ms before it is heard.
+    const late = 50, early = 4;
     const firstMs = msOf(seen.en), secondMs = msOf(seen.interlude), lastEnMs = msOf(seen.lastEnBeforeInterlude);
-    check(firstMs >= beat1 - 1 && firstMs <= beat1 + late,
-      `EN.sci is first seen at ${firstMs.toFixed(1)} ms of sound heard as the page reckons, its beat at ${beat1.toFixed(1)} ms`, failures);
-    check(secondMs >= beat2 - 1 && secondMs <= beat2 + late && lastEnMs <= beat2 + late,
+    check(firstMs >= beat1 - early && firstMs <= beat1 + late,
+      `EN.sci is first seen at ${firstMs.toFixed(1)} ms of sound heard as the page reckons, ` +
+      `its beat at ${beat1.toFixed(1)} ms`, failures);
+    check(secondMs >= beat2 - early && secondMs <= beat2 + late && lastEnMs <= beat2 + late,
       `a.sci is first seen at ${secondMs.toFixed(1)} ms of sound, its beat at ${beat2.toFixed(1)} ms ` +
       `(EN.sci last seen at ${lastEnMs.toFixed(1)} ms)`, failures);
     console.log(`     click to first picture: at most ${(seen.en.now - clickedAt).toFixed(0)} ms; ` +
@@ -418,8 +421,11 @@ function checkSiteFiles(page, url, failures) {
 async function testTracedPage(browser, url, shots, failures) {
   const page = await startPage(browser, url + '?trace');
   await clickStart(page);
+  // The key after four seconds of sound: the page releases each note on its frame grid, up to a
+  // frame before it is heard, so the comparison's clock, fitted through the cue notes before the
+  // key, needs a dozen of them to come within 1 % of the headless run's (five: up to 1.3 % off).
   const rate = 44100;
-  await page.waitFor(`Module._webSoundPlayedFrames() > 1.5 * ${rate}`, 15000, 'a second and a half of sound');
+  await page.waitFor(`Module._webSoundPlayedFrames() > 4 * ${rate}`, 20000, 'four seconds of sound');
   await page.pressSpace();
   await page.waitFor('window.snv.endedWith !== null', 15000, 'the end of the traced run');
   const got = await page.eval(`({ trace: window.snv.trace, link: (() => { const a = document.getElementById('trace');

@@ -205,7 +205,8 @@ function contextFrameHeard(audio, words, now) {
   const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : null;
   if (stamp && stamp.performanceTime > 0) {
     const stamped = (stamp.contextTime + (now - stamp.performanceTime) / 1000) * rate;
-    if (rendered - stamped >= Math.max(rate / 1000, outputFrames / 2)) return { heard: stamped, renderedNow: rendered, stamp };
+    if (rendered - stamped >= Math.max(rate / 1000, outputFrames / 2))
+      return { heard: stamped, renderedNow: rendered, stamp };
   }
   return { heard, renderedNow: rendered, stamp: null };
 }
