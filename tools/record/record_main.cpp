@@ -137,6 +137,7 @@ std::string outOfMemory() {
 }
 
 void onFrame(void*, const VirtualFrame& frame) {
+    stopIfInterrupted();
     if (rec.sound) engineVirtualRenderUpTo(frame.atNs);
     // The first retrace's picture stands for the moment of power-on, too.
     bool recorded = false;

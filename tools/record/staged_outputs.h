@@ -46,6 +46,11 @@ void discardStaged();
 // Ctrl-C (130) and the console's close (143).
 void discardStagedOnSignals(const char* program);
 
+// Called by the recording between frames. On Windows, where the interrupt comes on a thread of its
+// own, the recording ends there itself, as the interrupt would, so that it is never stopped in the
+// middle of a call that holds a lock of the system's; elsewhere the signal ends it where it is.
+void stopIfInterrupted();
+
 // Blocks those signals while the staging records change (stageOutput, stageChild and commitStaged
 // do it themselves; a caller starting a child holds it from the start until stageChild).
 // Holds nest: only the outermost lets the signals through again. One thread only.

@@ -83,6 +83,8 @@ void onSignal(int signal) {
 
 }  // namespace
 
+void stopIfInterrupted() {}
+
 void stagedSignals(sigset_t* set) {
     sigemptyset(set);
     for (int s : kSignals) sigaddset(set, s);

@@ -61,8 +61,8 @@ for _ in $(seq 100); do
 done
 sleep 0.5
 kill -INT $pid
-# The interrupt can hang under wine (its handler, after ending the recording thread, waits on a
-# lock that thread held): a run still there after 30 s fails the test instead of holding up CI.
+# A recorder still running 30 s after it (an interrupt stuck on a lock that the ended recording
+# thread held, as one did) fails the test instead of holding up CI.
 for _ in $(seq 300); do
   kill -0 $pid 2>/dev/null || break
   sleep 0.1

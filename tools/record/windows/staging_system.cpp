@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The staged outputs' system calls on Windows. The console's Ctrl-C and close come on a thread
 // of their own while the recording thread may be writing, and Windows deletes no file that is
-// still open: the interrupt takes the records' lock, ends the recording thread where it is (a
-// write it was in the middle of would keep its file open), closes the program's files, kills the
-// encoders and only then removes what was staged. From there on the heap may be held by the
-// ended thread: it uses the fixed records and the stack only.
+// still open. The interrupt asks the recording thread to end the run at its next frame, where it
+// holds nothing: it closes the program's files, kills the encoders and removes what was staged.
+// A recording thread that does not come to a frame within kPatienceMs (a run without frames, or
+// one waiting in a call) is ended where it is, under the records' lock, and the interrupt does
+// the same; a call it was in may then have held the heap, which the interrupt's file calls need.
 #include <io.h>
 #include <windows.h>
 
@@ -73,13 +74,15 @@ int errnoOf(DWORD error) {
     }
 }
 
-void onInterrupt(int signal) {
-    EnterCriticalSection(&recordsLock);
-    if (recordingThread) {
-        TerminateThread(recordingThread, 0);
-        WaitForSingleObject(recordingThread, 2000);
-    }
-    // The files the recording had open (its outputs, the pipes to the encoders), closed under it.
+constexpr DWORD kPatienceMs = 2000;
+// The interrupt's signal once it came (0 before), and whether the run's end has been taken on by
+// the recording thread or the interrupt, whichever came first.
+volatile LONG interruptedBy = 0;
+volatile LONG ending = 0;
+
+// The files the recording had open (its outputs, the pipes to the encoders) closed, the encoders
+// killed, everything staged removed, the message, and the process's end.
+[[noreturn]] void endInterrupted(int signal) {
     for (int fd = 3; fd < kMostDescriptors; ++fd) {
         intptr_t handle = _get_osfhandle(fd);
         if (handle != -1 && handle != -2) CloseHandle(reinterpret_cast<HANDLE>(handle));
@@ -90,6 +93,21 @@ void onInterrupt(int signal) {
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), interruptMessage, DWORD(std::strlen(interruptMessage)), &written,
               nullptr);
     TerminateProcess(GetCurrentProcess(), UINT(128 + signal));
+    for (;;) Sleep(INFINITE);
+}
+
+void onInterrupt(int signal) {
+    InterlockedExchange(&interruptedBy, signal);
+    if (recordingThread && WaitForSingleObject(recordingThread, kPatienceMs) != WAIT_TIMEOUT) return;
+    EnterCriticalSection(&recordsLock);
+    if (InterlockedCompareExchange(&ending, 1, 0) != 0) {
+        for (;;) Sleep(INFINITE);  // the recording thread is ending the run
+    }
+    if (recordingThread) {
+        TerminateThread(recordingThread, 0);
+        WaitForSingleObject(recordingThread, 2000);
+    }
+    endInterrupted(signal);
 }
 
 }  // namespace
@@ -128,6 +146,12 @@ bool renameStaged(const Staged& s) {
     if (MoveFileExW(from, to, flags)) return true;
     errno = errnoOf(GetLastError());
     return false;
+}
+
+void stopIfInterrupted() {
+    int signal = int(interruptedBy);
+    if (signal == 0 || InterlockedCompareExchange(&ending, 1, 0) != 0) return;
+    endInterrupted(signal);
 }
 
 SignalsHeld::SignalsHeld() { EnterCriticalSection(&recordsLock); }
