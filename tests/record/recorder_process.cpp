@@ -22,10 +22,8 @@ std::string fakeFfmpeg(const std::string& folder, const std::string& script) {
     return bin;
 }
 
-namespace {
-
-RecorderResult run(const std::vector<std::string>& args, const std::string& workDir, const std::string& path,
-                   const std::function<void(pid_t)>& whileRunning) {
+RecorderResult runRecorderWith(const std::vector<std::string>& args, const std::string& workDir,
+                               const std::function<void(pid_t)>& whileRunning, const std::string& path) {
     ScratchFolder out;
     std::string outFile = out.path + "/stdout", errFile = out.path + "/stderr";
     std::fflush(stdout);
@@ -61,17 +59,6 @@ RecorderResult run(const std::vector<std::string>& args, const std::string& work
     r.stdoutText = readWhole(outFile);
     r.stderrText = readWhole(errFile);
     return r;
-}
-
-}  // namespace
-
-RecorderResult runRecorder(const std::vector<std::string>& args, const std::string& workDir, const std::string& path) {
-    return run(args, workDir, path, nullptr);
-}
-
-RecorderResult runRecorderWith(const std::vector<std::string>& args, const std::string& workDir,
-                               const std::function<void(pid_t)>& whileRunning, const std::string& path) {
-    return run(args, workDir, path, whileRunning);
 }
 
 std::map<std::string, std::string> probe(const std::string& file) {

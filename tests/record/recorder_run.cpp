@@ -11,6 +11,10 @@
 
 std::string dataDir() { return SNV_TEST_DATA_DIR; }
 
+RecorderResult runRecorder(const std::vector<std::string>& args, const std::string& workDir, const std::string& path) {
+    return runRecorderWith(args, workDir, nullptr, path);
+}
+
 ScratchFolder::ScratchFolder() : path(makeScratchFolder("snv-record-test")) {}
 
 ScratchFolder::~ScratchFolder() {

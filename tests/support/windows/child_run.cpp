@@ -19,6 +19,7 @@
 #include "support/child_run.h"
 #include "support/isolated_run.h"
 #include "support/scratch_folder.h"
+#include "support/windows/started_program.h"
 
 namespace fs = std::filesystem;
 
@@ -132,44 +133,25 @@ DWORD startAgain(const std::string& caseName, const fs::path& folder, int index)
     // The child's own temporary files go into the case's folder, which the parent removes.
     fs::path temporary = folder / (std::to_string(index) + ".tmp");
     fs::create_directory(temporary);
-    std::wstring childRun = std::to_wstring(index) + L" " + folder.wstring();
-    SetEnvironmentVariableW(L"SNV_CHILD_RUN", childRun.c_str());
-    wchar_t tmpBefore[MAX_PATH * 4] = L"";
-    bool hadTmp = GetEnvironmentVariableW(L"TMP", tmpBefore, DWORD(std::size(tmpBefore))) > 0;
-    SetEnvironmentVariableW(L"TMP", temporary.wstring().c_str());
-
     // GoogleTest's report of the child's case is not this case's: it goes into the folder.
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    HANDLE output = CreateFileW((folder / (std::to_string(index) + ".stdout")).wstring().c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input;
-    startup.hStdOutput = output;
-    startup.hStdError = output;
+    HANDLE input = inheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE output =
+        inheritableFile((folder / (std::to_string(index) + ".stdout")).wstring(), GENERIC_WRITE, CREATE_ALWAYS);
     PROCESS_INFORMATION process{};
-    std::fflush(stdout);
-    std::fflush(stderr);
-    BOOL started = output != INVALID_HANDLE_VALUE && CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
-                                                                    nullptr, nullptr, &startup, &process);
-    DWORD failure = started ? 0 : GetLastError();
-    SetEnvironmentVariableW(L"SNV_CHILD_RUN", nullptr);
-    SetEnvironmentVariableW(L"TMP", hadTmp ? tmpBefore : nullptr);
-    if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
-    if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+    bool started;
+    DWORD failure = 0;
+    {
+        EnvironmentFor childRun(L"SNV_CHILD_RUN", std::to_wstring(index) + L" " + folder.wstring());
+        EnvironmentFor tmp(L"TMP", temporary.wstring());
+        started = startProgram(command, L"", input, output, output, process);
+        if (!started) failure = GetLastError();
+    }
+    for (HANDLE h : {input, output})
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     if (!started)
         throw std::runtime_error("cannot start this program again for " + caseName + " (error " +
-                                 std::to_string(failure) +
-                                 (output == INVALID_HANDLE_VALUE ? " opening its output" : "") + ")");
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
+                                 std::to_string(failure) + ")");
+    return waitForProgram(process, INFINITE);
 }
 
 }  // namespace
