@@ -120,7 +120,9 @@ class FirefoxBrowser {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
         this.waiting.delete(id);
-        reject(new Error(`${method}: no answer from firefox within ${kCommandMs} ms`));
+        // Marked, so that a test can tell a browser that stopped answering from a failed check.
+        reject(Object.assign(new Error(`${method}: no answer from firefox within ${kCommandMs} ms`),
+          { browserStalled: true }));
       }, kCommandMs);
       this.waiting.set(id, { resolve, reject, method, timer });
     });

@@ -517,6 +517,7 @@ async function main() {
   const plain = await listen(false);
   const browser = browserName === 'firefox' ? new FirefoxBrowser(kViewport) : new Browser();
   const failures = [];
+  let stalled = false;
   try {
     if (whole) {
       await wholeRun(browser, isolated.url, pollMs);
@@ -526,6 +527,7 @@ async function main() {
       await testPageWithoutHeaders(browser, plain.url, shots, failures);
     }
   } catch (e) {
+    stalled = e.browserStalled === true && failures.length === 0;
     failures.push(e.message);
     console.log('FAIL ' + e.message);
     if (browser.stderr) console.log(browser.stderr.split('\n').slice(-5).join('\n'));
@@ -534,7 +536,8 @@ async function main() {
     isolated.server.close();
     plain.server.close();
   }
-  process.exit(failures.length ? 1 : 0);
+  // 75 (a temporary failure) when nothing failed but the browser stopped answering a command.
+  process.exit(stalled ? 75 : failures.length ? 1 : 0);
 }
 
 // page_sync.js drives the page with the same browsers.

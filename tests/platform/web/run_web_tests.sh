@@ -34,8 +34,19 @@ firefox_test() {
   # node 20 has its WebSocket only when asked.
   local flags=()
   node -e 'process.exit(typeof WebSocket === "undefined" ? 1 : 0)' || flags=(--experimental-websocket)
-  node "${flags[@]}" "$here/page_test.js" --browser firefox "$web_build/site" "$web_build/data" "$native_run" \
-    "$web_build/page-test-firefox" && rm -rf "$dir"
+  local run=(node "${flags[@]}" "$here/page_test.js" --browser firefox "$web_build/site" "$web_build/data"
+    "$native_run" "$web_build/page-test-firefox")
+  # Headless Firefox now and then stops answering a command (once in a few runs on two busy
+  # cores): that alone (status 75, no check failed) earns one more run in a fresh browser.
+  local status=0
+  "${run[@]}" || status=$?
+  if [ "$status" = 75 ]; then
+    echo "-- firefox stopped answering; once more in a fresh browser"
+    status=0
+    "${run[@]}" || status=$?
+  fi
+  [ "$status" = 0 ] && rm -rf "$dir"
+  return "$status"
 }
 (firefox_test) || status=1
 bash "$here/site_transfer_size.sh" "$web_build/site" || status=1
