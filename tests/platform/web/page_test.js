@@ -342,8 +342,11 @@ async function testIsolatedPage(browser, url, data, native, shots, failures) {
     const [beat1, beat2] = native.beats;
     // A note is shown on the first animation frame after it is heard (16.7 ms at most); the page
     // is looked at every few milliseconds. The canvas is drawn 3 ms before the frame that shows
-    // it, and a note may be released 1 ms before it is heard.
-    const late = 50, early = 4;
+    // it, and a note may be released 1 ms before it is heard. The page's reckoning of the sound may
+    // move by up to a frame between a note's release and the look when the machine is busy
+    // (Firefox's, from the worklet's rendering: a.sci seen 12.8 ms before its beat on two busy
+    // cores). How close the pictures come to the sound itself is page_sync.sh's measure.
+    const late = 50, early = 17;
     const firstMs = msOf(seen.en), secondMs = msOf(seen.interlude), lastEnMs = msOf(seen.lastEnBeforeInterlude);
     check(firstMs >= beat1 - early && firstMs <= beat1 + late,
       `EN.sci is first seen at ${firstMs.toFixed(1)} ms of sound heard as the page reckons, ` +
