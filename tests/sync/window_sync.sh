@@ -80,15 +80,16 @@ summary=()
 for run in "${runs[@]}"; do
   server=${run%%:*} driver=${run#*:}
   echo "== SDL's $driver driver on $server"
-  # A second run when the first misses: on a busy machine a server (never real-time here) can be
-  # kept from the processor for longer than a limit allows. Both runs are shown.
+  # Another run when one misses: on a busy machine a server (never real-time here) or the demo
+  # can be kept from the processor for longer than a limit allows (a beat a retrace late, 17.3 ms
+  # where its run's others came within 13.6, twice in one CI run). At most three; each is shown.
   result=FAIL
-  for attempt in 1 2; do
+  for attempt in 1 2 3; do
     dir=$work/$server-$driver-$attempt
     if measure "$server" "$driver" "$dir"; then result=ok; fi
     cat "$dir/offsets.txt"
     [ $result = ok ] && break
-    [ $attempt = 1 ] && echo "-- that run missed; once more"
+    [ $attempt != 3 ] && echo "-- that run missed; once more"
   done
   [ $result = ok ] || status=1
   summary+=("$result SDL $driver on $server, run $attempt: $(grep '^median' "$dir/offsets.txt" || echo 'not measured')")
